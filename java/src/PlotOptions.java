@@ -1,19 +1,24 @@
+import java.util.ArrayList;
 import java.util.List;
 
 /** Command-line options of the dot-plot command. */
 final class PlotOptions {
   static final String USAGE =
       "usage: dotplot [options] source.fa query.fa out.png\n"
-    + "Draws the k-mer dot plot of the first two records of source.fa (x axis)\n"
-    + "against every record of query.fa (y axis) as a PNG image.\n"
+    + "Draws the k-mer dot plot of every record of source.fa (x axis) against every\n"
+    + "record of query.fa (y axis), laid end to end in file order, as a PNG image.\n"
     + "options:\n"
     + "  --k N         k-mer length, 1 to 32 (default 32)\n"
     + "  --step N      look up every N-th query position (default 10)\n"
     + "  --scale N     bases per pixel (default: the longer side is about 1200 pixels)\n"
     + "  --thinned     index and look up only k-mers whose value is a multiple of 11\n"
-    + "  --per-query   draw the per-query tables stacked (forward hits only)\n"
-    + "  --tsv FILE    also write every non-empty whole-plot pixel as\n"
-    + "                x<TAB>y<TAB>forward<TAB>reverse, sorted by y then x\n"
+    + "  --layout      order query records along the source by where most of their\n"
+    + "                hits lie, and turn those with more reverse than forward hits\n"
+    + "  --source-region NAME[:START-END]  plot only this record or stretch of the\n"
+    + "                source (1-based, inclusive); may be given several times\n"
+    + "  --query-region NAME[:START-END]   the same for the queries\n"
+    + "  --tsv FILE    also write the hit counts of every non-empty pixel of every\n"
+    + "                pair of records, with names and base ranges\n"
     + "  --help        show this help\n";
 
   /** A bad command line; the message is one line for the user. */
@@ -26,7 +31,9 @@ final class PlotOptions {
   int step = 10;
   int scale = 0;  // 0: chosen from the sequence lengths
   boolean thinned;
-  boolean perQuery;
+  boolean layout;
+  final List<String> sourceRegions = new ArrayList<>();
+  final List<String> queryRegions = new ArrayList<>();
   boolean help;
   String tsv;
   String source;
@@ -51,13 +58,18 @@ final class PlotOptions {
             break;
           case "--help": noValue(name, value); o.help = true; break;
           case "--thinned": noValue(name, value); o.thinned = true; break;
-          case "--per-query": noValue(name, value); o.perQuery = true; break;
-          case "--k": case "--step": case "--scale": case "--tsv": {
+          case "--layout": noValue(name, value); o.layout = true; break;
+          case "--per-query":
+            throw new UsageException("option --per-query is gone: every query record has its own band now");
+          case "--k": case "--step": case "--scale": case "--tsv": case "--source-region": case "--query-region": {
             if (value == null) {
               if (i + 1 >= args.size()) throw new UsageException("option " + name + " needs a value");
               value = args.get(++i);
             }
-            if (name.equals("--tsv")) {
+            if (name.endsWith("-region")) {
+              if (value.isEmpty()) throw new UsageException("option " + name + " needs NAME or NAME:START-END");
+              (name.equals("--source-region") ? o.sourceRegions : o.queryRegions).add(value);
+            } else if (name.equals("--tsv")) {
               if (value.isEmpty()) throw new UsageException("option --tsv needs a file name");
               o.tsv = value;
             } else if (name.equals("--k")) {

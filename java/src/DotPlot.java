@@ -1,9 +1,8 @@
-import java.io.File;
 import java.io.IOException;
 import java.io.PrintStream;
-import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import javax.imageio.ImageIO;
@@ -12,8 +11,9 @@ import javax.imageio.ImageIO;
  * The dot-plot command: dotplot [options] source.fa query.fa out.png
  * Drives libTovrin through MarluJNI one plot's way (new engine, parameters,
  * source, queries, compare, statistics, pixels, read back, delete) and draws
- * the result as a PNG. The library's own progress lines go to standard output
- * as it runs; this program's errors are one line on standard error.
+ * the result as a PNG. Inputs are read once each into normalised copies the
+ * engine reads; the engine's own lines go wherever bin/dotplot sent standard
+ * output, this program's result and errors are single lines on the console.
  */
 public final class DotPlot {
   /** The longer side of the plot, in pixels, when no --scale is given. */
@@ -21,58 +21,40 @@ public final class DotPlot {
 
   private DotPlot() {}
 
-  /** A failure to report as one line and exit status 1. */
-  static final class Failure extends Exception {
-    private static final long serialVersionUID = 1L;
-    Failure(String message) { super(message); }
+  public static void main(String[] args) {
+    Console console = Console.open();
+    int status = TopLevel.run(console, () -> run(Arrays.asList(args), console));
+    System.exit(status);
   }
 
-  public static void main(String[] args) {
-    System.exit(run(Arrays.asList(args), System.out, System.err));
+  /** Runs the command in this JVM with the given streams and no progress line (for tests). */
+  static int run(List<String> args, PrintStream out, PrintStream err) {
+    Console console = new Console(out, err, false);
+    return TopLevel.run(console, () -> run(args, console));
   }
 
   /** Runs the command; returns the exit status (0 done, 1 failure, 2 bad command line). */
-  static int run(List<String> args, PrintStream out, PrintStream err) {
+  static int run(List<String> args, Console console) throws InputException, IOException {
     PlotOptions o;
     try {
       o = PlotOptions.parse(args);
     } catch (PlotOptions.UsageException ex) {
-      err.println("dotplot: " + ex.getMessage() + " (see dotplot --help)");
-      return 2;
+      throw new InputException("dotplot: " + ex.getMessage() + " (see dotplot --help)", 2);
     }
     if (o.help) {
-      out.print(PlotOptions.USAGE);
-      out.flush();
+      console.help(PlotOptions.USAGE);
       return 0;
     }
-    try {
-      plot(o, out);
-      return 0;
-    } catch (Failure ex) {
-      err.println("dotplot: " + ex.getMessage());
-      return 1;
-    } catch (RuntimeException ex) {  // a plot too large, or a failure the library raised
-      err.println("dotplot: " + ex.getMessage());
-      return 1;
-    } catch (OutOfMemoryError ex) {
-      err.println("dotplot: out of memory; choose a larger --scale or give Java more memory");
-      return 1;
+    Path outPath = OutputFile.check(o.out);
+    Path tsvPath = o.tsv == null ? null : OutputFile.check(o.tsv);
+    try (TempDir tmp = TempDir.create(o.tmp)) {
+      console.progress("reading " + o.source);
+      FastaInput src = FastaInput.read(o.source, tmp);
+      console.progress("reading " + o.query);
+      FastaInput qry = FastaInput.read(o.query, tmp);
+      plot(o, src, qry, outPath, tsvPath, console);
     }
-  }
-
-  static FastaSummary summarise(String what, String path) throws Failure {
-    File f = new File(path);
-    if (!f.exists()) throw new Failure("cannot read " + what + " file '" + path + "': no such file");
-    if (f.isDirectory()) throw new Failure("cannot read " + what + " file '" + path + "': it is a directory");
-    if (!f.canRead()) throw new Failure("cannot read " + what + " file '" + path + "': permission denied");
-    FastaSummary s;
-    try {
-      s = FastaSummary.read(path);
-    } catch (IOException ex) {
-      throw new Failure("cannot read " + what + " file '" + path + "': " + ex.getMessage());
-    }
-    if (s.size() == 0) throw new Failure(what + " file '" + path + "' holds no FASTA record (no line starting with '>')");
-    return s;
+    return 0;
   }
 
   /** Bases per pixel so that the longer side of the plot is about TARGET_SIDE pixels. */
@@ -81,30 +63,46 @@ public final class DotPlot {
     return (int) Math.max(1, Math.min(Integer.MAX_VALUE, (longest + TARGET_SIDE - 1) / TARGET_SIDE));
   }
 
-  static void plot(PlotOptions o, PrintStream out) throws Failure {
-    // Only the first two source records are indexed.
-    FastaSummary src = summarise("source", o.source);
-    FastaSummary qry = summarise("query", o.query);
-    if (src.total(2) > Integer.MAX_VALUE || qry.total(Integer.MAX_VALUE) > Integer.MAX_VALUE)
-      throw new Failure("sequences longer than 2147483647 bases in total are not supported");
-    int scale = o.scale > 0 ? o.scale : autoScale(src.total(2), qry.total(Integer.MAX_VALUE));
-    long sourceCols = src.total(2) / scale + 1, queryRows = qry.total(Integer.MAX_VALUE) / scale + 1;
-    PlotGrid.checkSize(sourceCols, queryRows);
+  static long total(FastaInput f, int n) {
+    long t = 0;
+    for (int i = 0; i < Math.min(n, f.records.size()); ++i) t += f.records.get(i).length;
+    return t;
+  }
 
-    Path outPath = Paths.get(o.out);
-    Path tsvPath = o.tsv == null ? null : Paths.get(o.tsv);
-    makeParent(outPath);
-    if (tsvPath != null) makeParent(tsvPath);
+  static List<String> names(FastaInput f, int n) {
+    List<String> r = new ArrayList<>();
+    for (int i = 0; i < Math.min(n, f.records.size()); ++i) r.add(f.records.get(i).name);
+    return r;
+  }
+
+  static List<Long> lengths(FastaInput f, int n) {
+    List<Long> r = new ArrayList<>();
+    for (int i = 0; i < Math.min(n, f.records.size()); ++i) r.add(f.records.get(i).length);
+    return r;
+  }
+
+  static void plot(PlotOptions o, FastaInput srcIn, FastaInput qryIn, Path outPath, Path tsvPath, Console console)
+      throws InputException, IOException {
+    // Only the first two source records are indexed.
+    long srcBases = total(srcIn, 2), qryBases = total(qryIn, Integer.MAX_VALUE);
+    if (srcBases > Integer.MAX_VALUE || qryBases > Integer.MAX_VALUE)
+      throw new InputException("dotplot: sequences longer than 2147483647 bases in total are not supported", 1);
+    int scale = o.scale > 0 ? o.scale : autoScale(srcBases, qryBases);
+    long sourceCols = srcBases / scale + 1, queryRows = qryBases / scale + 1;
+    if (sourceCols * queryRows > PlotGrid.MAX_CELLS) {
+      int works = PlotOptions.smallestScale(s -> (srcBases / s + 1) * (qryBases / s + 1), PlotGrid.MAX_CELLS);
+      throw PlotOptions.scaleTooSmall(scale, sourceCols, queryRows, PlotGrid.MAX_CELLS, works);
+    }
+    String source = srcIn.fasta.toString(), query = qryIn.fasta.toString();
+    List<String> srcNames = names(srcIn, 2), qryNames = names(qryIn, Integer.MAX_VALUE);
+    List<Long> qryLengths = lengths(qryIn, Integer.MAX_VALUE);
 
     try {
       System.loadLibrary("Tovrin");
     } catch (UnsatisfiedLinkError ex) {
-      throw new Failure("cannot load libTovrin: " + ex.getMessage());
+      throw new InputException("dotplot: cannot load libTovrin: " + ex.getMessage(), 1);
     }
-
-    out.println("dotplot: source " + o.source + ", query " + o.query + ", k=" + o.k + ", step " + o.step
-        + ", " + scale + " bases per pixel" + (o.thinned ? ", thinned" : ""));
-    out.flush();
+    console.progress("comparing");
 
     PlotGrid whole = null, perQuery = null;
     long e = MarluJNI.new_Tovrin();
@@ -112,9 +110,9 @@ public final class DotPlot {
       MarluJNI.Tovrin_SetMerSize(e, o.k);  // after construction, which resets it to 32
       MarluJNI.set_Tovrin_mSampleIncrement(e, o.step);
       MarluJNI.Tovrin_SetScale(e, scale);
-      if (o.thinned) MarluJNI.Tovrin_ReadSourceThinned__SWIG_1(e, o.source);
-      else MarluJNI.Tovrin_ReadSource__SWIG_1(e, o.source);
-      MarluJNI.Tovrin_ReadQueries__SWIG_1(e, o.query);
+      if (o.thinned) MarluJNI.Tovrin_ReadSourceThinned__SWIG_1(e, source);
+      else MarluJNI.Tovrin_ReadSource__SWIG_1(e, source);
+      MarluJNI.Tovrin_ReadQueries__SWIG_1(e, query);
       if (o.thinned) MarluJNI.Tovrin_CompareThinned(e);
       else MarluJNI.Tovrin_Compare(e);
       MarluJNI.Tovrin_ComputeStats(e);
@@ -129,7 +127,7 @@ public final class DotPlot {
         long rows = 0;
         for (int q = 0; q < n; ++q) {
           rowStart[q] = (int) Math.min(Integer.MAX_VALUE, rows);
-          rows += (q < qry.size() ? qry.lengths.get(q) : 0) / scale + 1;
+          rows += (q < qryLengths.size() ? qryLengths.get(q) : 0) / scale + 1;
         }
         int width = whole != null ? whole.width : MarluJNI.get_Tovrin_mWindowWidth(e);
         PlotGrid.checkSize(width, rows);
@@ -138,7 +136,7 @@ public final class DotPlot {
     } finally {
       MarluJNI.delete_Tovrin(e);
     }
-    out.flush();
+    console.progress("drawing");
 
     PlotGrid shown = o.perQuery ? perQuery : whole;
     PlotRenderer.Labels l = new PlotRenderer.Labels();
@@ -147,40 +145,26 @@ public final class DotPlot {
         + (o.thinned ? ", thinned" : ", step " + o.step) + (o.perQuery ? ", per-query view" : "") + ")";
     // The engine places every record from position 0 of its axis: source records
     // overlay one another, and so do the queries in the whole-plot view.
-    int shownSource = Math.min(2, src.size());
-    l.xTitle = "source: " + String.join(", ", src.names.subList(0, shownSource))
-        + (src.size() > 2 ? " (first 2 of " + src.size() + " records" + ", both from 0)"
-                          : shownSource > 1 ? " (both from 0)" : "");
-    l.yTitle = "query: " + String.join(", ", qry.names)
-        + (qry.size() > 1 ? (o.perQuery ? " (stacked)" : " (all from 0)") : "");
-    l.sourceNames = src.names.subList(0, Math.min(2, src.size()));
-    l.sourceLengths = src.lengths.subList(0, Math.min(2, src.size()));
-    l.queryNames = qry.names;
-    l.queryLengths = qry.lengths;
+    int srcCount = srcIn.records.size(), qryCount = qryIn.records.size();
+    l.xTitle = "source: " + String.join(", ", srcNames)
+        + (srcCount > 2 ? " (first 2 of " + srcCount + " records" + ", both from 0)"
+                        : srcNames.size() > 1 ? " (both from 0)" : "");
+    l.yTitle = "query: " + String.join(", ", qryNames)
+        + (qryCount > 1 ? (o.perQuery ? " (stacked)" : " (all from 0)") : "");
+    l.sourceNames = srcNames;
+    l.sourceLengths = lengths(srcIn, 2);
+    l.queryNames = qryNames;
+    l.queryLengths = qryLengths;
 
     try {
-      if (tsvPath != null) {
-        TsvWriter.write(whole, tsvPath);
-        out.println("dotplot: wrote " + whole.nonEmpty() + " pixels to " + tsvPath);
-      }
+      if (tsvPath != null) TsvWriter.write(whole, tsvPath);
       if (!ImageIO.write(PlotRenderer.render(shown, l), "png", outPath.toFile()))
-        throw new Failure("no PNG writer available");
+        throw new InputException("dotplot: no PNG writer available", 1);
     } catch (IOException ex) {
-      throw new Failure("cannot write '" + (ex.getMessage() == null ? o.out : ex.getMessage()) + "'");
+      throw new InputException("dotplot: cannot write '" + o.out + "': " + TempDir.reason(ex), 1);
     }
-    out.println("dotplot: plot of " + shown.width + " x " + shown.height + " pixels written to " + outPath);
-    out.flush();
-  }
-
-  private static void makeParent(Path p) throws Failure {
-    Path parent = p.toAbsolutePath().getParent();
-    try {
-      if (parent != null) Files.createDirectories(parent);
-    } catch (IOException ex) {
-      throw new Failure("cannot create the folder of '" + p + "': " + ex.getMessage());
-    }
-    if (Files.isDirectory(p)) throw new Failure("cannot write '" + p + "': it is a directory");
-    if (Files.exists(p) && !Files.isWritable(p)) throw new Failure("cannot write '" + p + "': permission denied");
+    console.result("dotplot: plot of " + shown.width + " x " + shown.height + " pixels written to " + outPath
+        + (tsvPath == null ? "" : ", " + whole.nonEmpty() + " pixels to " + tsvPath));
   }
 
   private static String fileName(String path) {

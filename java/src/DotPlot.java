@@ -1,4 +1,5 @@
 import java.io.IOException;
+import java.io.PrintStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
@@ -25,51 +26,36 @@ public final class DotPlot {
 
   private DotPlot() {}
 
-  /** A failure to report as one line, with the exit status to return. */
-  static final class Failure extends Exception {
-    private static final long serialVersionUID = 1L;
-    final int status;
-
-    Failure(String message, int status) {
-      super(message);
-      this.status = status;
-    }
-  }
-
   public static void main(String[] args) {
-    System.exit(run(Arrays.asList(args), Console.open()));
+    Console console = Console.open();
+    int status = TopLevel.run(console, () -> run(Arrays.asList(args), console));
+    System.exit(status);
   }
 
-  /** Runs the command; returns the exit status (0 done, 1 failure, 2 bad command line). */
-  static int run(List<String> args, Console con) {
+  /** Runs the command in this JVM with the given streams and no progress line (for tests). */
+  static int run(List<String> args, PrintStream out, PrintStream err) {
+    Console console = new Console(out, err, false);
+    return TopLevel.run(console, () -> run(args, console));
+  }
+
+  /** Runs the command; returns the exit status (0 done; failures are thrown with theirs). */
+  static int run(List<String> args, Console console) throws InputException, IOException {
     PlotOptions o;
     try {
       o = PlotOptions.parse(args);
     } catch (PlotOptions.UsageException ex) {
-      con.error("dotplot: " + ex.getMessage() + " (see dotplot --help)");
-      return 2;
+      throw new InputException("dotplot: " + ex.getMessage() + " (see dotplot --help)", 2);
     }
     if (o.help) {
-      System.out.print(PlotOptions.USAGE);
-      System.out.flush();
+      console.help(PlotOptions.USAGE);
       return 0;
     }
-    try (TempDir tmp = TempDir.create(null)) {
-      plot(o, con, tmp);
-      return 0;
-    } catch (InputException ex) {
-      con.error(ex.getMessage());
-      return ex.status();
-    } catch (Failure ex) {
-      con.error(ex.getMessage());
-      return ex.status;
-    } catch (OutOfMemoryError ex) {
-      con.error("dotplot: out of memory; choose a larger --scale or give Java more memory");
-      return 1;
-    } catch (RuntimeException | LinkageError ex) {
-      con.error("dotplot: " + ex);
-      return 1;
+    Path outPath = OutputFile.check(o.out);
+    Path tsvPath = o.tsv == null ? null : OutputFile.check(o.tsv);
+    try (TempDir tmp = TempDir.create(o.tmp)) {
+      plot(o, outPath, tsvPath, console, tmp);
     }
+    return 0;
   }
 
   /** Bases per pixel so that the longer side of the plot is about TARGET_SIDE pixels. */
@@ -78,12 +64,7 @@ public final class DotPlot {
     return (int) Math.max(1, Math.min(Integer.MAX_VALUE, (longest + TARGET_SIDE - 1) / TARGET_SIDE));
   }
 
-  static void plot(PlotOptions o, Console con, TempDir tmp) throws Failure, InputException {
-    Path outPath = Paths.get(o.out);
-    Path tsvPath = o.tsv == null ? null : Paths.get(o.tsv);
-    checkWritable(outPath);
-    if (tsvPath != null) checkWritable(tsvPath);
-
+  static void plot(PlotOptions o, Path outPath, Path tsvPath, Console con, TempDir tmp) throws InputException {
     con.progress("reading " + o.source);
     FastaInput src = FastaInput.read(o.source, tmp);
     con.progress("reading " + o.query);
@@ -93,10 +74,10 @@ public final class DotPlot {
       srcSegs = o.sourceRegions.isEmpty() ? Axis.wholeRecords(src) : Regions.resolve(o.sourceRegions, src, "source");
       qrySegs = o.queryRegions.isEmpty() ? Axis.wholeRecords(qry) : Regions.resolve(o.queryRegions, qry, "query");
     } catch (Regions.BadRegion ex) {
-      throw new Failure(ex.getMessage(), 2);
+      throw new InputException(ex.getMessage(), 2);
     }
     if (srcSegs.isEmpty() || qrySegs.isEmpty())
-      throw new Failure("dotplot: " + (srcSegs.isEmpty() ? o.source : o.query) + " has no bases to plot", 1);
+      throw new InputException("dotplot: " + (srcSegs.isEmpty() ? o.source : o.query) + " has no bases to plot", 1);
 
     int scale = o.scale > 0 ? o.scale : autoScale(Axis.bases(srcSegs), Axis.bases(qrySegs));
     checkSize(srcSegs, qrySegs, scale);
@@ -123,9 +104,9 @@ public final class DotPlot {
         queries.close();
       }
     } catch (IOException ex) {
-      throw new Failure("dotplot: cannot write in the temporary folder: " + ex.getMessage(), 1);
+      throw new InputException("dotplot: cannot write in the temporary folder: " + TempDir.reason(ex), 1);
     } catch (UnsatisfiedLinkError ex) {
-      throw new Failure("dotplot: cannot load libTovrin: " + ex.getMessage(), 1);
+      throw new InputException("dotplot: cannot load libTovrin: " + ex.getMessage(), 1);
     }
 
     con.progress("drawing");
@@ -140,9 +121,9 @@ public final class DotPlot {
       if (tsvPath != null) cells = TsvWriter.write(grid, source, query, tsvPath);
       if (!ImageIO.write(PlotRenderer.render(QueryLayout.drawn(grid, placed), source, placed, l), "png",
           outPath.toFile()))
-        throw new Failure("dotplot: no PNG writer available", 1);
+        throw new InputException("dotplot: no PNG writer available", 1);
     } catch (IOException ex) {
-      throw new Failure("dotplot: cannot write '" + (ex.getMessage() == null ? o.out : ex.getMessage()) + "'", 1);
+      throw new InputException("dotplot: cannot write '" + o.out + "': " + TempDir.reason(ex), 1);
     }
     con.done();
     if (tsvPath != null) con.result("dotplot: " + cells + " non-empty cells written to " + tsvPath);
@@ -161,44 +142,27 @@ public final class DotPlot {
    * positions, a query record too long for them) or too large to draw, naming a
    * scale that works where one does.
    */
-  static void checkSize(List<Axis.Segment> src, List<Axis.Segment> qry, int scale) throws Failure {
+  static void checkSize(List<Axis.Segment> src, List<Axis.Segment> qry, int scale) throws InputException {
     for (Axis.Segment q : qry)
       if (q.length > MAX_AXIS - RecordFiles.FIRST_QUERY.length)
-        throw new Failure("dotplot: query record " + q.name() + " has " + q.length + " bases, more than the "
+        throw new InputException("dotplot: query record " + q.name() + " has " + q.length + " bases, more than the "
             + (MAX_AXIS - RecordFiles.FIRST_QUERY.length) + " one comparison can hold", 1);
     long joined = Axis.paddedBases(src, scale);
     if (joined > MAX_AXIS) {
       long bases = Axis.bases(src);
       String what = "dotplot: the source records joined come to " + joined + " bases at " + scale
           + " bases per pixel, more than the " + MAX_AXIS + " the engine can index";
-      if (bases > MAX_AXIS) throw new Failure(what + "; choose records with --source-region", 1);
+      if (bases > MAX_AXIS) throw new InputException(what + "; choose records with --source-region", 1);
       int s = scale;
       while (s > 1 && Axis.paddedBases(src, s) > MAX_AXIS) s /= 2;
-      throw new Failure(what + "; --scale " + s + " works", 1);
+      throw new InputException(what + "; --scale " + s + " works", 1);
     }
     long w = Axis.paddedBases(src, scale) / scale, h = Axis.paddedBases(qry, scale) / scale;
     if (!PlotGrid.fits(w, h)) {
-      String what = "dotplot: at " + scale + " bases per pixel the plot would be " + w + " x " + h
-          + " pixels, more than the " + PlotGrid.MAX_CELLS + " this command draws";
-      for (long s = scale; s <= Integer.MAX_VALUE; s *= 2) {
-        if (PlotGrid.fits(Axis.paddedBases(src, s) / s, Axis.paddedBases(qry, s) / s)
-            && Axis.paddedBases(src, s) <= MAX_AXIS)
-          throw new Failure(what + "; --scale " + s + " works", 1);
-      }
-      throw new Failure(what + "; there are too many records to draw, choose some with --query-region", 1);
+      int works = PlotOptions.smallestScale(
+          x -> Axis.paddedBases(src, x) / x * (Axis.paddedBases(qry, x) / x), PlotGrid.MAX_CELLS);
+      throw PlotOptions.scaleTooSmall(scale, w, h, PlotGrid.MAX_CELLS, works);
     }
-  }
-
-  private static void checkWritable(Path p) throws Failure {
-    Path parent = p.toAbsolutePath().getParent();
-    try {
-      if (parent != null) Files.createDirectories(parent);
-    } catch (IOException ex) {
-      throw new Failure("dotplot: cannot create the folder of '" + p + "': " + ex.getMessage(), 1);
-    }
-    if (Files.isDirectory(p)) throw new Failure("dotplot: cannot write '" + p + "': it is a directory", 1);
-    if (Files.exists(p) ? !Files.isWritable(p) : parent != null && !Files.isWritable(parent))
-      throw new Failure("dotplot: cannot write '" + p + "': permission denied", 1);
   }
 
   private static String fileName(String path) {

@@ -19,7 +19,12 @@ final class PlotOptions {
     + "  --query-region NAME[:START-END]   the same for the queries\n"
     + "  --tsv FILE    also write the hit counts of every non-empty pixel of every\n"
     + "                pair of records, with names and base ranges\n"
-    + "  --help        show this help\n";
+    + "  --tmp DIR     folder for the temporary copies of the inputs\n"
+    + "                (default: $TMPDIR, else /tmp); removed at the end\n"
+    + "  --verbose     show the engine's own progress lines on standard output\n"
+    + "  --log FILE    keep the engine's own progress lines in FILE\n"
+    + "  --help        show this help\n"
+    + "Inputs may be gzip-compressed, pipes or '-' for standard input.\n";
 
   /** A bad command line; the message is one line for the user. */
   static final class UsageException extends Exception {
@@ -39,6 +44,10 @@ final class PlotOptions {
   String source;
   String query;
   String out;
+  // Console and temporary files; bin/dotplot reads --verbose and --log itself.
+  String tmp;
+  boolean verbose;
+  String log;
 
   static PlotOptions parse(List<String> args) throws UsageException {
     PlotOptions o = new PlotOptions();
@@ -61,6 +70,17 @@ final class PlotOptions {
           case "--layout": noValue(name, value); o.layout = true; break;
           case "--per-query":
             throw new UsageException("option --per-query is gone: every query record has its own band now");
+          case "--verbose": noValue(name, value); o.verbose = true; break;
+          case "--tmp": case "--log":
+            if (value == null) {
+              if (i + 1 >= args.size()) throw new UsageException("option " + name + " needs a value");
+              value = args.get(++i);
+            }
+            if (value.isEmpty()) throw new UsageException("option " + name + " needs a "
+                + (name.equals("--tmp") ? "folder" : "file") + " name");
+            if (name.equals("--tmp")) o.tmp = value;
+            else o.log = value;
+            break;
           case "--k": case "--step": case "--scale": case "--tsv": case "--source-region": case "--query-region": {
             if (value == null) {
               if (i + 1 >= args.size()) throw new UsageException("option " + name + " needs a value");
@@ -92,6 +112,9 @@ final class PlotOptions {
       }
     }
     if (o.help) return o;
+    if (o.verbose && o.log != null)
+      throw new UsageException("options --verbose and --log exclude each other: --verbose shows"
+          + " the engine's lines, --log FILE keeps them in FILE");
     if (nFiles < 3) throw new UsageException("expected source.fa query.fa out.png");
     o.source = files[0];
     o.query = files[1];
@@ -113,8 +136,32 @@ final class PlotOptions {
     if (v < min || v > max) {
       String range = max == Integer.MAX_VALUE ? "a whole number of at least " + min
                                               : "a whole number from " + min + " to " + max;
+      if (name.equals("--scale"))
+        throw new UsageException("option --scale needs a whole number of bases per pixel from 1 to "
+            + Integer.MAX_VALUE + ", got '" + value + "'; without --scale the plot is about 1200 pixels wide");
       throw new UsageException("option " + name + " needs " + range + ", got '" + value + "'");
     }
     return (int) v;
+  }
+
+  /**
+   * The smallest scale whose plot has at most maxCells pixels, by bisection;
+   * cells(scale) must not grow as the scale grows. Integer.MAX_VALUE if none.
+   */
+  static int smallestScale(java.util.function.IntToLongFunction cells, long maxCells) {
+    int lo = 1, hi = Integer.MAX_VALUE;
+    if (cells.applyAsLong(hi) > maxCells) return hi;
+    while (lo < hi) {
+      int mid = lo + (hi - lo) / 2;
+      if (cells.applyAsLong(mid) <= maxCells) hi = mid;
+      else lo = mid + 1;
+    }
+    return lo;
+  }
+
+  /** The refusal of a --scale whose plot would be width x height pixels, more than maxCells. */
+  static InputException scaleTooSmall(int scale, long width, long height, long maxCells, int works) {
+    return new InputException("dotplot: --scale " + scale + " makes a plot of " + width + " x " + height
+        + " pixels, more than the " + maxCells + " a plot may have; use --scale " + works + " or more", 2);
   }
 }

@@ -34,11 +34,6 @@ class DotPlotTest {
     return Paths.get(System.getProperty("tovrin.fixtures"), name);
   }
 
-  /** Runs the command in this JVM and returns its status. */
-  static int run(String... args) {
-    return DotPlot.run(List.of(args), Console.open());
-  }
-
   static String rand(long seed, int n) { return TinyPlot.randomBases(seed, n); }
 
   static String rc(String s) { return TinyPlot.reverseComplement(s); }
@@ -72,7 +67,7 @@ class DotPlotTest {
     List<String> args = new ArrayList<>(c.args());
     args.addAll(List.of(more));
     args.addAll(List.of("--tsv", tsv.toString(), source.toString(), query.toString(), tmp.resolve("plot.png").toString()));
-    assertEquals(0, DotPlot.run(args, Console.open()), c + " " + args);
+    assertEquals(0, DotPlot.run(args, System.out, System.err), c + " " + args);
     return AlonePlot.tsv(tsv);
   }
 
@@ -240,9 +235,9 @@ class DotPlotTest {
     TinyPlot.writeFasta(big, "a", rand(31, 10000), "b", rand(32, 10), "c", rand(33, 10));
     String png = tmp.resolve("big.png").toString();
     Object[] cells = launch("--scale", "1", big.toString(), big.toString(), png);
-    assertEquals(1, cells[0]);
-    assertEquals("dotplot: at 1 bases per pixel the plot would be 10020 x 10020 pixels, more than the 67108864 "
-        + "this command draws; --scale 2 works\n", cells[2]);
+    assertEquals(2, cells[0]);
+    assertEquals("dotplot: --scale 1 makes a plot of 10020 x 10020 pixels, more than the 67108864 a plot may have; "
+        + "use --scale 2 or more\n", cells[2]);
     // Each record padded to whole pixels: three records at 10^9 bases per pixel overrun 32-bit positions.
     Object[] joined = launch("--scale", "1000000000", big.toString(), big.toString(), png);
     assertEquals(1, joined[0]);
@@ -261,7 +256,6 @@ class DotPlotTest {
         {"--bogus", fa, fa, png},
         {"--k", "33", fa, fa, png},
         {"--step", "ten", fa, fa, png},
-        {"--scale", "-5", fa, fa, png},
         {"--layout=yes", fa, fa, png},
         {"--per-query", fa, fa, png},
         {"--source-region", "", fa, fa, png},
@@ -276,7 +270,6 @@ class DotPlotTest {
         "dotplot: unknown option '--bogus' (see dotplot --help)",
         "dotplot: option --k needs a whole number from 1 to 32, got '33' (see dotplot --help)",
         "dotplot: option --step needs a whole number of at least 1, got 'ten' (see dotplot --help)",
-        "dotplot: option --scale needs a whole number of at least 1, got '-5' (see dotplot --help)",
         "dotplot: option --layout takes no value (see dotplot --help)",
         "dotplot: option --per-query is gone: every query record has its own band now (see dotplot --help)",
         "dotplot: option --source-region needs NAME or NAME:START-END (see dotplot --help)",

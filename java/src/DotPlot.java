@@ -109,6 +109,7 @@ public final class DotPlot {
       throw new InputException("dotplot: cannot load libTovrin: " + ex.getMessage(), 1);
     }
 
+    grid.finish();
     con.progress("drawing");
     List<QueryLayout.Placed> placed = o.layout ? QueryLayout.alongSource(query, grid) : QueryLayout.fileOrder(query);
     PlotRenderer.Labels l = new PlotRenderer.Labels();

@@ -1,6 +1,10 @@
 /**
  * Hit counts of a plot, one cell per pixel: column x on the source axis, row y
  * on the query axis, forward and reverse-complement counts apart.
+ *
+ * While the engine holds its index the non-empty cells are gathered sparsely
+ * (a plot is mostly empty); finish() lays them out densely for drawing once
+ * the engine is gone, so the two never take memory at the same time.
  */
 final class PlotGrid {
   /** Cells beyond this make the plot unreadable anyway; a larger scale is needed. */
@@ -8,16 +12,17 @@ final class PlotGrid {
 
   final int width;
   final int height;
-  final int[] forward;
-  final int[] reverse;
   final int scale;  // bases per pixel
+  int[] forward;    // dense, after finish()
+  int[] reverse;
+
+  private int[] mCell = new int[1024], mFwd = new int[1024], mRev = new int[1024];
+  private int mCount;
 
   PlotGrid(int width, int height, int scale) {
     this.width = width;
     this.height = height;
     this.scale = scale;
-    forward = new int[width * height];
-    reverse = new int[width * height];
   }
 
   static boolean fits(long width, long height) {
@@ -36,22 +41,39 @@ final class PlotGrid {
     for (int r = 0; r < engineRows; ++r) {
       int base = (q.pixelStart + Math.min(r, q.pixels - 1)) * width;
       for (int x = 0; x < cols; ++x) {
-        forward[base + x] += e.forward(x, r);
-        reverse[base + x] += e.reverse(x, r);
+        int f = e.forward(x, r), rv = e.reverse(x, r);
+        if (f != 0 || rv != 0) add(base + x, f, rv);
       }
     }
+  }
+
+  private void add(int cell, int f, int r) {
+    if (mCount == mCell.length) {
+      int n = mCount * 2;
+      mCell = java.util.Arrays.copyOf(mCell, n);
+      mFwd = java.util.Arrays.copyOf(mFwd, n);
+      mRev = java.util.Arrays.copyOf(mRev, n);
+    }
+    mCell[mCount] = cell;
+    mFwd[mCount] = f;
+    mRev[mCount] = r;
+    ++mCount;
+  }
+
+  /** Lays the gathered cells out densely; call once every segment has been added. */
+  void finish() {
+    forward = new int[width * height];
+    reverse = new int[width * height];
+    for (int i = 0; i < mCount; ++i) {
+      forward[mCell[i]] += mFwd[i];
+      reverse[mCell[i]] += mRev[i];
+    }
+    mCell = mFwd = mRev = null;
   }
 
   int maxCount() {
     int m = 0;
     for (int i = 0; i < forward.length; ++i) m = Math.max(m, forward[i] + reverse[i]);
     return m;
-  }
-
-  long nonEmpty() {
-    long n = 0;
-    for (int i = 0; i < forward.length; ++i)
-      if (forward[i] != 0 || reverse[i] != 0) ++n;
-    return n;
   }
 }

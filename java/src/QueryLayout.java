@@ -77,6 +77,7 @@ final class QueryLayout {
     for (Placed q : list) same &= !q.turned && q.pixelStart == q.segment.pixelStart;
     if (same) return g;
     PlotGrid d = new PlotGrid(g.width, g.height, g.scale);
+    d.finish();
     for (Placed q : list) {
       for (int r = 0; r < q.segment.pixels; ++r) {
         int from = (q.segment.pixelStart + r) * g.width;

@@ -23,6 +23,8 @@ final class RecordFiles {
   static final int LINE = 80;
   static final byte[] FIRST_QUERY = ">first\nNNNN\n".getBytes(java.nio.charset.StandardCharsets.US_ASCII);
 
+  private static final byte[] NS = "N".repeat(4096).getBytes(java.nio.charset.StandardCharsets.US_ASCII);
+
   private final RandomAccessFile mIn;
   private final byte[] mBuf = new byte[1 << 16];
   private int mPos, mEnd;
@@ -46,7 +48,7 @@ final class RecordFiles {
       for (Axis.Segment s : segments) {
         in.copy(s, w, true);
         long pad = Axis.pixelsOf(s.length, scale) * scale - s.length;
-        for (long i = 0; i < pad; ++i) w.base((byte) 'N');
+        for (long i = 0; i < pad; i += NS.length) w.bases(NS, 0, (int) Math.min(NS.length, pad - i));
       }
     } finally {
       in.close();
@@ -62,24 +64,48 @@ final class RecordFiles {
     }
   }
 
-  /** Copies the bases of segment s; with lastToN its last base is written as N. */
+  /** Copies the bases of segment s, a run of bases at a time; with lastToN its last base is written as N. */
   private void copy(Axis.Segment s, Lines w, boolean lastToN) throws IOException {
     mIn.seek(s.record.offset);
     mPos = mEnd = 0;
-    int b;
-    while ((b = next()) >= 0 && b != '\n') {}  // the header line
+    int c;
+    while ((c = next()) >= 0 && c != '\n') {}  // the header line
     long skip = s.from, left = s.length;
-    while (left > 0 && (b = next()) >= 0) {
-      if (b == '\n' || b == '\r' || b == ' ' || b == '\t') continue;
-      if (b == '>') break;  // the next record: fewer bases than promised
-      if (skip > 0) {
-        --skip;
+    while (left > 0 && (mPos < mEnd || fill())) {
+      byte[] b = mBuf;
+      int i = mPos;
+      byte x = b[i];
+      if (x == '\n' || x == '\r' || x == ' ' || x == '\t') {
+        mPos = i + 1;
         continue;
       }
-      --left;
-      w.base(lastToN && left == 0 ? (byte) 'N' : (byte) b);
+      if (x == '>') break;  // the next record: fewer bases than promised
+      int j = i + 1;
+      while (j < mEnd && !(b[j] == '\n' || b[j] == '\r' || b[j] == ' ' || b[j] == '\t' || b[j] == '>')) ++j;
+      mPos = j;
+      if (skip > 0) {
+        int drop = (int) Math.min(skip, j - i);
+        skip -= drop;
+        i += drop;
+      }
+      int n = (int) Math.min(left, j - i);
+      if (n == 0) continue;
+      left -= n;
+      if (lastToN && left == 0) {
+        w.bases(b, i, i + n - 1);
+        w.base((byte) 'N');
+      } else {
+        w.bases(b, i, i + n);
+      }
     }
     if (left > 0) throw new IOException("record " + s.name() + " is shorter than " + (s.from + s.length) + " bases");
+  }
+
+  private boolean fill() throws IOException {
+    mEnd = mIn.read(mBuf);
+    mPos = 0;
+    if (mEnd <= 0) mEnd = 0;
+    return mEnd > 0;
   }
 
   private int next() throws IOException {
@@ -113,6 +139,25 @@ final class RecordFiles {
       raw(h.getBytes(java.nio.charset.StandardCharsets.UTF_8));
       put((byte) '\n');
       mCol = 0;
+    }
+
+    /** Bases b[from..to), wrapped at LINE. */
+    void bases(byte[] b, int from, int to) throws IOException {
+      while (from < to) {
+        int n = Math.min(to - from, LINE - mCol);
+        if (mLen + n + 1 > mBuf.length) {
+          mOut.write(mBuf, 0, mLen);
+          mLen = 0;
+        }
+        System.arraycopy(b, from, mBuf, mLen, n);
+        mLen += n;
+        from += n;
+        mCol += n;
+        if (mCol == LINE) {
+          mBuf[mLen++] = '\n';
+          mCol = 0;
+        }
+      }
     }
 
     void base(byte b) throws IOException {

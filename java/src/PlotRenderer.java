@@ -21,6 +21,8 @@ final class PlotRenderer {
   static final int MIN_SIDE = 600;
   /** Room for names beside the query axis and above the source axis, at most. */
   static final int NAME_ROOM = 170;
+  /** Least distance in image pixels between two record borders. */
+  static final int MIN_BAND = 4;
   static final Color FORWARD = new Color(0, 80, 200);
   static final Color REVERSE = new Color(230, 90, 0);
   static final Color BORDER = new Color(190, 190, 190);
@@ -61,7 +63,8 @@ final class PlotRenderer {
       yRoom = sm.stringWidth(PlotRenderer.baseLabel(queries.get(0).segment.from + queries.get(0).segment.length,
           niceStep(queries.get(0).segment.length))) + 10;
     } else {
-      for (QueryLayout.Placed q : queries) yRoom = Math.max(yRoom, sm.stringWidth(q.label()) + 10);
+      for (QueryLayout.Placed q : queries)
+        if (sm.getHeight() <= q.segment.pixels * f.zoom) yRoom = Math.max(yRoom, sm.stringWidth(q.label()) + 10);
       yRoom = Math.min(NAME_ROOM, yRoom);
     }
     // Above the source axis: one line of names or ticks, or names turned upright
@@ -98,10 +101,22 @@ final class PlotRenderer {
     // Borders first, so that hits are drawn over them.
     gr.setColor(BORDER);
     gr.setStroke(new BasicStroke(1f));
-    for (Axis.Segment s : source.segments)
-      if (s.pixelStart > 0) gr.drawLine(f.left + s.pixelStart * f.zoom, f.top, f.left + s.pixelStart * f.zoom, f.top + ph);
-    for (QueryLayout.Placed q : queries)
-      if (q.pixelStart > 0) gr.drawLine(f.left, f.top + q.pixelStart * f.zoom, f.left + pw, f.top + q.pixelStart * f.zoom);
+    // Where records are a pixel or two wide, a border at each would grey the plot
+    // over: a border is drawn only a few pixels from the one before.
+    int last = 0;
+    for (Axis.Segment s : source.segments) {
+      int x = s.pixelStart * f.zoom;
+      if (x - last < MIN_BAND) continue;
+      gr.drawLine(f.left + x, f.top, f.left + x, f.top + ph);
+      last = x;
+    }
+    last = 0;
+    for (QueryLayout.Placed q : queries) {
+      int y = q.pixelStart * f.zoom;
+      if (y - last < MIN_BAND) continue;
+      gr.drawLine(f.left, f.top + y, f.left + pw, f.top + y);
+      last = y;
+    }
     paintHits(img, g, f, max);
 
     gr.setColor(Color.DARK_GRAY);

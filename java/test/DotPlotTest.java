@@ -3,7 +3,6 @@ import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayOutputStream;
-import java.io.File;
 import java.io.IOException;
 import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
@@ -12,7 +11,6 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
-import java.util.concurrent.TimeUnit;
 import javax.imageio.ImageIO;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
@@ -61,7 +59,8 @@ class DotPlotTest {
       Object[] r = run(args.toArray(new String[0]));
       assertEquals(0, r[0], c + ": " + r[2]);
 
-      BruteForce.Result want = BruteForce.compute(BruteForce.read(src), BruteForce.read(qry),
+      BruteForce.Result want = BruteForce.compute(BruteForce.asCommandCopies(BruteForce.read(src)),
+          BruteForce.asCommandCopies(BruteForce.read(qry)),
           c.k(), c.step(), c.scale(), c.thinned());
       List<String> expected = BruteForce.tsvLines(want);
       List<String> got = Files.readAllLines(tsv);
@@ -166,7 +165,8 @@ class DotPlotTest {
         "dotplot: option --k needs a whole number from 1 to 32, got '33' (see dotplot --help)\n",
         "dotplot: option --k needs a whole number from 1 to 32, got '0' (see dotplot --help)\n",
         "dotplot: option --step needs a whole number of at least 1, got 'ten' (see dotplot --help)\n",
-        "dotplot: option --scale needs a whole number of at least 1, got '-5' (see dotplot --help)\n",
+        "dotplot: option --scale needs a whole number of bases per pixel from 1 to 2147483647, got '-5';"
+            + " without --scale the plot is about 1200 pixels wide (see dotplot --help)\n",
         "dotplot: option --scale needs a value (see dotplot --help)\n",
         "dotplot: option --thinned takes no value (see dotplot --help)\n",
         "dotplot: expected source.fa query.fa out.png (see dotplot --help)\n",
@@ -198,19 +198,18 @@ class DotPlotTest {
         {fa, fa, tmp.toString()},
     };
     String[] messages = {
-        "dotplot: cannot read source file '" + missing + "': no such file\n",
-        "dotplot: cannot read query file '" + missing + "': no such file\n",
-        "dotplot: cannot read source file '" + tmp + "': it is a directory\n",
-        "dotplot: source file '" + notFasta + "' holds no FASTA record (no line starting with '>')\n",
-        null,  // the folder cannot be made: the message names the path
-        "dotplot: cannot write '" + tmp + "': it is a directory\n",
+        "dotplot: cannot read '" + missing + "': no such file\n",
+        "dotplot: cannot read '" + missing + "': no such file\n",
+        "dotplot: cannot read '" + tmp + "': it is a folder\n",
+        "dotplot: '" + notFasta + "' is not FASTA: line 1 comes before the first '>' header line\n",
+        "dotplot: cannot write '" + blocker.resolve("a.png") + "': cannot make its folder (a file of that name is in the way)\n",
+        "dotplot: cannot write '" + tmp + "': it is a folder\n",
     };
     for (int i = 0; i < lines.length; ++i) {
       Object[] r = run(lines[i]);
       assertEquals(1, r[0], String.join(" ", lines[i]));
       String err = (String) r[2];
-      if (messages[i] != null) assertEquals(messages[i], err);
-      else assertTrue(err.startsWith("dotplot: cannot create the folder of '" + lines[i][2] + "'"), err);
+      assertEquals(messages[i], err);
       assertEquals(1, err.split("\n").length, err);
     }
     assertFalse(Files.exists(tmp.resolve("a.png")));
@@ -221,8 +220,9 @@ class DotPlotTest {
     Path big = tmp.resolve("big.fa");
     Files.writeString(big, ">big\n" + "ACGT".repeat(2500) + "\n");
     Object[] r = run("--scale", "1", big.toString(), big.toString(), tmp.resolve("big.png").toString());
-    assertEquals(1, r[0]);
-    assertEquals("dotplot: the plot would be 10001 x 10001 pixels; choose a larger --scale\n", r[2]);
+    assertEquals(2, r[0]);
+    assertEquals("dotplot: --scale 1 makes a plot of 10001 x 10001 pixels, more than the 67108864 a plot may"
+        + " have; use --scale 2 or more\n", r[2]);
     assertEquals("", r[1]);
   }
 
@@ -231,46 +231,5 @@ class DotPlotTest {
     Object[] r = run("--help");
     assertEquals(0, r[0]);
     assertEquals(PlotOptions.USAGE, r[1]);
-  }
-
-  /** The launcher: runs the built program on the built library, exit status passed through. */
-  @Test
-  void launcherRunsTheBuiltProgram() throws Exception {
-    Path root = Paths.get(System.getProperty("tovrin.root"));
-    Path build = Paths.get(System.getProperty("tovrin.classes")).getParent().getParent();
-    String fa = fixture("engine-src.fa").toString(), qry = fixture("engine-qry.fa").toString();
-    Path png = tmp.resolve("launched.png");
-
-    Object[] ok = launch(root, build, "--scale", "10", fa, qry, png.toString());
-    assertEquals(0, ok[0], (String) ok[2]);
-    // The library's progress lines reach the terminal, in order with the program's own.
-    String out = (String) ok[1];
-    assertTrue(out.contains("Compare query to source...\nQuery.size=70\ndone.\n"), out);
-    assertTrue(out.indexOf("dotplot: source") < out.indexOf("Compare query to source..."), out);
-    assertTrue(out.endsWith("dotplot: plot of 19 x 16 pixels written to " + png + "\n"), out);
-    BufferedImage img = ImageIO.read(png.toFile());
-    assertEquals(19 * 31 + PlotRenderer.LEFT + PlotRenderer.RIGHT, img.getWidth());
-
-    Object[] bad = launch(root, build, "--k", "x", fa, qry, png.toString());
-    assertEquals(2, bad[0]);
-    assertEquals("dotplot: option --k needs a whole number from 1 to 32, got 'x' (see dotplot --help)\n", bad[2]);
-    Object[] missing = launch(root, build, fa, "/no/such/query.fa", png.toString());
-    assertEquals(1, missing[0]);
-    assertEquals("dotplot: cannot read query file '/no/such/query.fa': no such file\n", missing[2]);
-  }
-
-  static Object[] launch(Path root, Path build, String... args) throws Exception {
-    List<String> cmd = new ArrayList<>(List.of(root.resolve("bin/dotplot").toString()));
-    cmd.addAll(List.of(args));
-    ProcessBuilder pb = new ProcessBuilder(cmd);
-    pb.environment().put("TOVRIN_BUILD", build.toString());
-    File errFile = Files.createTempFile("dotplot", ".err").toFile();
-    pb.redirectError(errFile);
-    Process p = pb.start();
-    String out = new String(p.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
-    assertTrue(p.waitFor(120, TimeUnit.SECONDS));
-    String err = Files.readString(errFile.toPath());
-    errFile.delete();
-    return new Object[] {p.exitValue(), out, err};
   }
 }

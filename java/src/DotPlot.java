@@ -127,10 +127,9 @@ public final class DotPlot {
       throw new InputException("dotplot: cannot write '" + o.out + "': " + TempDir.reason(ex), 1);
     }
     con.done();
-    if (tsvPath != null) con.result("dotplot: " + cells + " non-empty cells written to " + tsvPath);
     con.result("dotplot: " + srcSegs.size() + " source x " + qrySegs.size() + " query " + (qrySegs.size() == 1
         ? "record" : "records") + ", " + grid.width + " x " + grid.height + " pixels of " + scale
-        + " bases, written to " + outPath);
+        + " bases, written to " + outPath + (tsvPath == null ? "" : ", " + cells + " cells to " + tsvPath));
   }
 
   private static String records(List<Axis.Segment> segs, boolean regions) {

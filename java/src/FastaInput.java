@@ -23,7 +23,7 @@ import java.util.zip.ZipException;
  * substitution or standard input ("-"). While reading, the input is checked and
  * copied into a temporary folder in the one form the engine reads safely:
  * "\n" line ends, each header on one line, at most 60 bases a line, white space,
- * carriage returns and other non-letters dropped. Bases A C G T U keep their
+ * carriage returns and other non-letters dropped. A C G T U and N keep their
  * case; every other letter becomes N, because the engine would otherwise take
  * some ambiguity codes (R, S, W, B, D, V) for real bases.
  * Refused with one line: a missing or unreadable file, FASTQ, text that is not
@@ -84,11 +84,11 @@ final class FastaInput {
       CLASS[c] = FOREIGN;
       CLASS[c + 32] = FOREIGN;
     }
-    for (char c : "RYSWKMBDHVN".toCharArray()) {
+    for (char c : "RYSWKMBDHV".toCharArray()) {
       CLASS[c] = AMBIGUOUS;
       CLASS[c + 32] = AMBIGUOUS;
     }
-    for (char c : "ACGTU".toCharArray()) {
+    for (char c : "ACGTUN".toCharArray()) {
       CLASS[c] = BASE;
       CLASS[c + 32] = BASE;
     }

@@ -20,6 +20,9 @@ final class AlonePlot {
 
   static AlonePlot of(BruteForce.Rec source, BruteForce.Rec query, Path dir, int k, int step, int scale,
       boolean thinned) throws IOException {
+    // The bases as the command hands them to the engine.
+    source = BruteForce.asCommandCopies(List.of(source)).get(0);
+    query = BruteForce.asCommandCopies(List.of(query)).get(0);
     Path s = dir.resolve("alone-source.fa"), q = dir.resolve("alone-query.fa");
     TinyPlot.writeFasta(s, source.name(), new String(source.bases(), java.nio.charset.StandardCharsets.ISO_8859_1));
     TinyPlot.writeFasta(q, query.name(), new String(query.bases(), java.nio.charset.StandardCharsets.ISO_8859_1));

@@ -57,9 +57,6 @@ final class Axis {
 
   static long pixelsOf(long length, int scale) { return (length + scale - 1) / scale; }
 
-  /** Bases of the axis with every segment padded to whole pixels. */
-  long paddedBases() { return pixels * scale; }
-
   static long paddedBases(List<Segment> segments, long scale) {
     long t = 0;
     for (Segment s : segments) t += (s.length + scale - 1) / scale * scale;
@@ -70,15 +67,5 @@ final class Axis {
     long t = 0;
     for (Segment s : segments) t += s.length;
     return t;
-  }
-
-  /** The segment that holds pixel p. */
-  Segment at(int p) {
-    int lo = 0, hi = segments.size() - 1;
-    while (lo < hi) {
-      int mid = (lo + hi + 1) >>> 1;
-      if (segments.get(mid).pixelStart <= p) lo = mid; else hi = mid - 1;
-    }
-    return segments.get(lo);
   }
 }

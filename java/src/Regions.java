@@ -17,29 +17,29 @@ final class Regions {
     BadRegion(String message) { super(message); }
   }
 
-  static List<Axis.Segment> resolve(List<String> specs, FastaInput in, String what) throws BadRegion {
+  static List<Axis.Segment> resolve(List<String> texts, FastaInput in, String what) throws BadRegion {
     Map<String, FastaInput.Record> byName = new HashMap<>();
     for (FastaInput.Record r : in.records) byName.putIfAbsent(r.name, r);
     List<Axis.Segment> out = new ArrayList<>();
-    for (String spec : specs) {
-      FastaInput.Record r = byName.get(spec);
+    for (String text : texts) {
+      FastaInput.Record r = byName.get(text);
       long start = 1, end = -1;
       if (r == null) {
-        int colon = spec.lastIndexOf(':');
-        long[] range = colon < 0 ? null : range(spec.substring(colon + 1));
+        int colon = text.lastIndexOf(':');
+        long[] range = colon < 0 ? null : range(text.substring(colon + 1));
         if (range != null) {
-          r = byName.get(spec.substring(0, colon));
+          r = byName.get(text.substring(0, colon));
           start = range[0];
           end = range[1];
         }
         if (r == null)
-          throw new BadRegion("dotplot: " + what + " region '" + spec + "': no record named '"
-              + (range != null ? spec.substring(0, colon) : spec) + "' in " + in.label);
+          throw new BadRegion("dotplot: " + what + " region '" + text + "': no record named '"
+              + (range != null ? text.substring(0, colon) : text) + "' in " + in.label);
       }
       if (end < 0) end = r.length;
-      if (r.length == 0) throw new BadRegion("dotplot: " + what + " region '" + spec + "': the record has no bases");
+      if (r.length == 0) throw new BadRegion("dotplot: " + what + " region '" + text + "': the record has no bases");
       if (start < 1 || end > r.length || start > end)
-        throw new BadRegion("dotplot: " + what + " region '" + spec + "' is outside " + r.name + " (1-" + r.length
+        throw new BadRegion("dotplot: " + what + " region '" + text + "' is outside " + r.name + " (1-" + r.length
             + ")");
       out.add(new Axis.Segment(r, start - 1, end - start + 1, true));
     }

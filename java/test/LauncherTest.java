@@ -231,15 +231,22 @@ class LauncherTest {
         {"missing.fa o.png --tsv blocker/t.tsv", "1",
             "dotplot: cannot write 'blocker/t.tsv': cannot make its folder (a file of that name is in the way)"},
         {"missing.fa folder", "1", "dotplot: cannot write 'folder': it is a folder"},
+        {"q.fa src.fa", "1", "dotplot: will not write 'src.fa': it is also 'src.fa' on the command line"},
+        {"q.fa ./o.png --tsv o.png", "1", "dotplot: will not write 'o.png': it is also './o.png' on the command line"},
+        {"q.fa o.png --log q.fa", "1", "dotplot: will not write the log file 'q.fa': it is also 'q.fa' on the"
+            + " command line"},
         {"q.fa o.png --tmp nowhere", "1", "dotplot: temporary folder 'nowhere' does not exist"},
         {"q.fa o.png --scale 0", "2", "dotplot: option --scale needs a whole number of bases per pixel from 1 to"
             + " 2147483647, got '0'; without --scale the plot is about 1200 pixels wide (see dotplot --help)"},
     };
+    byte[] src = Files.readAllBytes(work.resolve("src.fa")), q = Files.readAllBytes(work.resolve("q.fa"));
     for (String[] c : cases) {
       Run r = sh("\"$D\" --tmp \"$T\" src.fa " + c[0]);
       assertEquals(new Run(Integer.parseInt(c[1]), "", c[2] + "\n"), r, c[0]);
       assertEquals(List.of(), list(scratch), c[0]);
       assertFalse(Files.exists(work.resolve("o.png")), c[0]);
+      assertArrayEquals(src, Files.readAllBytes(work.resolve("src.fa")), c[0]);
+      assertArrayEquals(q, Files.readAllBytes(work.resolve("q.fa")), c[0]);
     }
   }
 

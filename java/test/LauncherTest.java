@@ -106,6 +106,11 @@ class LauncherTest {
     r = sh("{ echo before; \"$D\" --tmp \"$T\" --scale 10 --tsv t.tsv src.fa q.fa o.png; echo after; } > all.txt");
     assertEquals(new Run(0, "", ""), r);
     assertEquals("before\n" + RESULT + "after\n", Files.readString(work.resolve("all.txt")));
+
+    // Without --tmp the copies go to $TMPDIR, as on clusters with a scratch disk.
+    r = sh("TMPDIR=\"$T/none\" \"$D\" --scale 10 src.fa q.fa o.png");
+    assertEquals(new Run(1, "", "dotplot: temporary folder '" + scratch + "/none' does not exist"
+        + " (choose another with --tmp DIR)\n"), r);
   }
 
   /** The engine's own lines: gone by default, kept with --log, shown with --verbose. */

@@ -16,7 +16,6 @@ import java.util.stream.Stream;
 import java.util.zip.GZIPOutputStream;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
-import org.junit.jupiter.api.io.TempDir;
 
 /**
  * The command as users run it: bin/dotplot started by bash in a child process,
@@ -25,7 +24,7 @@ import org.junit.jupiter.api.io.TempDir;
  * them; every run gets its own --tmp folder, which must be empty afterwards.
  */
 class LauncherTest {
-  @TempDir Path dir;
+  @org.junit.jupiter.api.io.TempDir Path dir;
   Path work, scratch;
   static final Path ROOT = Paths.get(System.getProperty("tovrin.root", "."));
   static final Path BUILD = Paths.get(System.getProperty("tovrin.classes", "build/java/classes")).getParent().getParent();
@@ -332,6 +331,17 @@ class LauncherTest {
       assertEquals(0, live.exitValue(), new String(live.getErrorStream().readAllBytes(), StandardCharsets.UTF_8));
       assertEquals(List.of(), list(scratch));
     }
+  }
+
+  /** Two folders in one JVM: making the second leaves the first locked against the sweep of another run. */
+  @Test
+  void aSecondFolderKeepsTheFirstLocked() throws Exception {
+    try (TempDir first = TempDir.create(scratch.toString()); TempDir second = TempDir.create(scratch.toString())) {
+      assertEquals(new Run(0, RESULT, ""), sh("\"$D\" --tmp \"$T\" --scale 10 --tsv t.tsv src.fa q.fa o.png"));
+      assertTrue(Files.isDirectory(first.path()));
+      assertTrue(Files.isDirectory(second.path()));
+    }
+    assertEquals(List.of(), list(scratch));
   }
 
   /** Waits until the one temporary folder holds n files (its lock and the copies begun); returns it. */

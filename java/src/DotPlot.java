@@ -50,8 +50,8 @@ public final class DotPlot {
       console.help(PlotOptions.USAGE);
       return 0;
     }
-    Path outPath = OutputFile.check(o.out);
-    Path tsvPath = o.tsv == null ? null : OutputFile.check(o.tsv);
+    Path outPath = OutputFile.check(o.out, o.source, o.query);
+    Path tsvPath = o.tsv == null ? null : OutputFile.check(o.tsv, o.source, o.query, o.out);
     try (TempDir tmp = TempDir.create(o.tmp)) {
       plot(o, outPath, tsvPath, console, tmp);
     }

@@ -234,15 +234,45 @@ final class FastaInput {
           preamble(b);
           continue;
         }
-        byte c = CLASS[b];
-        lineStart = c == NEWLINE;
-        if (c == SKIP || c == NEWLINE) continue;
-        ++letters;
-        if (c == FOREIGN) ++foreign;
-        line[lineLen++] = c == BASE ? (byte) b : (byte) 'N';
-        ++recordLength;
-        if (lineLen == LINE) flushLine();
+        i = sequence(buf, i, n);
+        lineStart = i < n;  // stopped on a line end
       }
+    }
+
+    /**
+     * Copies sequence text from buf[i] up to the next line end (or n), the hot
+     * loop of the reader: counters live in locals until the line is done.
+     * Returns the index of the line end, or n.
+     */
+    int sequence(byte[] buf, int i, int n) throws IOException {
+      byte[] out = line;
+      int len = lineLen;
+      long count = 0, other = 0;
+      for (; i < n; ++i) {
+        int b = buf[i] & 0xff;
+        byte c = CLASS[b];
+        if (c == BASE) {
+          out[len++] = (byte) b;
+        } else if (c == NEWLINE) {
+          break;
+        } else if (c == SKIP) {
+          continue;
+        } else {
+          out[len++] = 'N';
+          if (c == FOREIGN) ++other;
+        }
+        ++count;
+        if (len == LINE) {
+          lineLen = len;
+          flushLine();
+          len = 0;
+        }
+      }
+      lineLen = len;
+      letters += count;
+      recordLength += count;
+      foreign += other;
+      return i;
     }
 
     /** A byte before the first header: blank lines pass, anything else is not FASTA. */

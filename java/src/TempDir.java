@@ -136,7 +136,9 @@ final class TempDir implements AutoCloseable {
     try (DirectoryStream<Path> s = Files.newDirectoryStream(parent, PREFIX + "*")) {
       for (Path d : s) {
         Path lockFile = d.resolve(LOCK);
-        if (!Files.isDirectory(d, LinkOption.NOFOLLOW_LINKS)
+        // This JVM's own folders are never opened here: closing any descriptor of
+        // a file drops the process's locks on it, so the probe would unlock them.
+        if (isOwn(d) || !Files.isDirectory(d, LinkOption.NOFOLLOW_LINKS)
             || !Files.isRegularFile(lockFile, LinkOption.NOFOLLOW_LINKS)) continue;
         try (FileChannel ch = FileChannel.open(lockFile, StandardOpenOption.WRITE)) {
           FileLock l = ch.tryLock();
@@ -151,6 +153,13 @@ final class TempDir implements AutoCloseable {
     } catch (IOException | RuntimeException ignored) {
       // an unreadable parent is reported when the new folder cannot be made
     }
+  }
+
+  private static synchronized boolean isOwn(Path d) {
+    for (TempDir t : open)
+      if (t.path.getFileName().equals(d.getFileName()) && t.path.getParent().toAbsolutePath().normalize()
+          .equals(d.toAbsolutePath().normalize().getParent())) return true;
+    return false;
   }
 
   /** Deletes everything below dir except the entry named keep; dir stays. */

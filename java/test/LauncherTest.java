@@ -16,7 +16,6 @@ import java.util.stream.Stream;
 import java.util.zip.GZIPOutputStream;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
-import org.junit.jupiter.api.io.TempDir;
 
 /**
  * The command as users run it: bin/dotplot started by bash in a child process,
@@ -25,7 +24,7 @@ import org.junit.jupiter.api.io.TempDir;
  * them; every run gets its own --tmp folder, which must be empty afterwards.
  */
 class LauncherTest {
-  @TempDir Path dir;
+  @org.junit.jupiter.api.io.TempDir Path dir;
   Path work, scratch;
   static final Path ROOT = Paths.get(System.getProperty("tovrin.root", "."));
   static final Path BUILD = Paths.get(System.getProperty("tovrin.classes", "build/java/classes")).getParent().getParent();
@@ -106,6 +105,11 @@ class LauncherTest {
     r = sh("{ echo before; \"$D\" --tmp \"$T\" --scale 10 --tsv t.tsv src.fa q.fa o.png; echo after; } > all.txt");
     assertEquals(new Run(0, "", ""), r);
     assertEquals("before\n" + RESULT + "after\n", Files.readString(work.resolve("all.txt")));
+
+    // Without --tmp the copies go to $TMPDIR, as on clusters with a scratch disk.
+    r = sh("TMPDIR=\"$T/none\" \"$D\" --scale 10 src.fa q.fa o.png");
+    assertEquals(new Run(1, "", "dotplot: temporary folder '" + scratch + "/none' does not exist"
+        + " (choose another with --tmp DIR)\n"), r);
   }
 
   /** The engine's own lines: gone by default, kept with --log, shown with --verbose. */
@@ -231,15 +235,22 @@ class LauncherTest {
         {"missing.fa o.png --tsv blocker/t.tsv", "1",
             "dotplot: cannot write 'blocker/t.tsv': cannot make its folder (a file of that name is in the way)"},
         {"missing.fa folder", "1", "dotplot: cannot write 'folder': it is a folder"},
+        {"q.fa src.fa", "1", "dotplot: will not write 'src.fa': it is also 'src.fa' on the command line"},
+        {"q.fa ./o.png --tsv o.png", "1", "dotplot: will not write 'o.png': it is also './o.png' on the command line"},
+        {"q.fa o.png --log q.fa", "1", "dotplot: will not write the log file 'q.fa': it is also 'q.fa' on the"
+            + " command line"},
         {"q.fa o.png --tmp nowhere", "1", "dotplot: temporary folder 'nowhere' does not exist"},
         {"q.fa o.png --scale 0", "2", "dotplot: option --scale needs a whole number of bases per pixel from 1 to"
             + " 2147483647, got '0'; without --scale the plot is about 1200 pixels wide (see dotplot --help)"},
     };
+    byte[] src = Files.readAllBytes(work.resolve("src.fa")), q = Files.readAllBytes(work.resolve("q.fa"));
     for (String[] c : cases) {
       Run r = sh("\"$D\" --tmp \"$T\" src.fa " + c[0]);
       assertEquals(new Run(Integer.parseInt(c[1]), "", c[2] + "\n"), r, c[0]);
       assertEquals(List.of(), list(scratch), c[0]);
       assertFalse(Files.exists(work.resolve("o.png")), c[0]);
+      assertArrayEquals(src, Files.readAllBytes(work.resolve("src.fa")), c[0]);
+      assertArrayEquals(q, Files.readAllBytes(work.resolve("q.fa")), c[0]);
     }
   }
 
@@ -320,6 +331,17 @@ class LauncherTest {
       assertEquals(0, live.exitValue(), new String(live.getErrorStream().readAllBytes(), StandardCharsets.UTF_8));
       assertEquals(List.of(), list(scratch));
     }
+  }
+
+  /** Two folders in one JVM: making the second leaves the first locked against the sweep of another run. */
+  @Test
+  void aSecondFolderKeepsTheFirstLocked() throws Exception {
+    try (TempDir first = TempDir.create(scratch.toString()); TempDir second = TempDir.create(scratch.toString())) {
+      assertEquals(new Run(0, RESULT, ""), sh("\"$D\" --tmp \"$T\" --scale 10 --tsv t.tsv src.fa q.fa o.png"));
+      assertTrue(Files.isDirectory(first.path()));
+      assertTrue(Files.isDirectory(second.path()));
+    }
+    assertEquals(List.of(), list(scratch));
   }
 
   /** Waits until the one temporary folder holds n files (its lock and the copies begun); returns it. */

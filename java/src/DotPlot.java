@@ -1,4 +1,3 @@
-import java.io.File;
 import java.io.IOException;
 import java.io.PrintStream;
 import java.nio.file.Files;
@@ -10,69 +9,53 @@ import javax.imageio.ImageIO;
 
 /**
  * The dot-plot command: dotplot [options] source.fa query.fa out.png
- * Drives libTovrin through MarluJNI one plot's way (new engine, parameters,
- * source, queries, compare, statistics, pixels, read back, delete) and draws
- * the result as a PNG. The library's own progress lines go to standard output
- * as it runs; this program's errors are one line on standard error.
+ *
+ * Every record of both files is laid end to end on its axis. The engine indexes
+ * only the first two records of a source file, places every record at 0 and
+ * keeps the first query's hits when a comparison is repeated, so it is given
+ * files made here: the source records joined into one (see RecordFiles), and
+ * each query record in a file of its own behind a first query that has no hits,
+ * compared one after the other against the one index. Each record's rows are
+ * read from the whole-plot maps into its band of the grid.
  */
 public final class DotPlot {
   /** The longer side of the plot, in pixels, when no --scale is given. */
   static final long TARGET_SIDE = 1200;
+  /** The engine's positions and totals are 32-bit signed ints. */
+  static final long MAX_AXIS = Integer.MAX_VALUE;
 
   private DotPlot() {}
 
-  /** A failure to report as one line and exit status 1. */
-  static final class Failure extends Exception {
-    private static final long serialVersionUID = 1L;
-    Failure(String message) { super(message); }
-  }
-
   public static void main(String[] args) {
-    System.exit(run(Arrays.asList(args), System.out, System.err));
+    Console console = Console.open();
+    int status = TopLevel.run(console, () -> run(Arrays.asList(args), console));
+    System.exit(status);
   }
 
-  /** Runs the command; returns the exit status (0 done, 1 failure, 2 bad command line). */
+  /** Runs the command in this JVM with the given streams and no progress line (for tests). */
   static int run(List<String> args, PrintStream out, PrintStream err) {
+    Console console = new Console(out, err, false);
+    return TopLevel.run(console, () -> run(args, console));
+  }
+
+  /** Runs the command; returns the exit status (0 done; failures are thrown with theirs). */
+  static int run(List<String> args, Console console) throws InputException, IOException {
     PlotOptions o;
     try {
       o = PlotOptions.parse(args);
     } catch (PlotOptions.UsageException ex) {
-      err.println("dotplot: " + ex.getMessage() + " (see dotplot --help)");
-      return 2;
+      throw new InputException("dotplot: " + ex.getMessage() + " (see dotplot --help)", 2);
     }
     if (o.help) {
-      out.print(PlotOptions.USAGE);
-      out.flush();
+      console.help(PlotOptions.USAGE);
       return 0;
     }
-    try {
-      plot(o, out);
-      return 0;
-    } catch (Failure ex) {
-      err.println("dotplot: " + ex.getMessage());
-      return 1;
-    } catch (RuntimeException ex) {  // a plot too large, or a failure the library raised
-      err.println("dotplot: " + ex.getMessage());
-      return 1;
-    } catch (OutOfMemoryError ex) {
-      err.println("dotplot: out of memory; choose a larger --scale or give Java more memory");
-      return 1;
+    Path outPath = OutputFile.check(o.out, o.source, o.query);
+    Path tsvPath = o.tsv == null ? null : OutputFile.check(o.tsv, o.source, o.query, o.out);
+    try (TempDir tmp = TempDir.create(o.tmp)) {
+      plot(o, outPath, tsvPath, console, tmp);
     }
-  }
-
-  static FastaSummary summarise(String what, String path) throws Failure {
-    File f = new File(path);
-    if (!f.exists()) throw new Failure("cannot read " + what + " file '" + path + "': no such file");
-    if (f.isDirectory()) throw new Failure("cannot read " + what + " file '" + path + "': it is a directory");
-    if (!f.canRead()) throw new Failure("cannot read " + what + " file '" + path + "': permission denied");
-    FastaSummary s;
-    try {
-      s = FastaSummary.read(path);
-    } catch (IOException ex) {
-      throw new Failure("cannot read " + what + " file '" + path + "': " + ex.getMessage());
-    }
-    if (s.size() == 0) throw new Failure(what + " file '" + path + "' holds no FASTA record (no line starting with '>')");
-    return s;
+    return 0;
   }
 
   /** Bases per pixel so that the longer side of the plot is about TARGET_SIDE pixels. */
@@ -81,106 +64,105 @@ public final class DotPlot {
     return (int) Math.max(1, Math.min(Integer.MAX_VALUE, (longest + TARGET_SIDE - 1) / TARGET_SIDE));
   }
 
-  static void plot(PlotOptions o, PrintStream out) throws Failure {
-    // Only the first two source records are indexed.
-    FastaSummary src = summarise("source", o.source);
-    FastaSummary qry = summarise("query", o.query);
-    if (src.total(2) > Integer.MAX_VALUE || qry.total(Integer.MAX_VALUE) > Integer.MAX_VALUE)
-      throw new Failure("sequences longer than 2147483647 bases in total are not supported");
-    int scale = o.scale > 0 ? o.scale : autoScale(src.total(2), qry.total(Integer.MAX_VALUE));
-    long sourceCols = src.total(2) / scale + 1, queryRows = qry.total(Integer.MAX_VALUE) / scale + 1;
-    PlotGrid.checkSize(sourceCols, queryRows);
-
-    Path outPath = Paths.get(o.out);
-    Path tsvPath = o.tsv == null ? null : Paths.get(o.tsv);
-    makeParent(outPath);
-    if (tsvPath != null) makeParent(tsvPath);
-
+  static void plot(PlotOptions o, Path outPath, Path tsvPath, Console con, TempDir tmp) throws InputException {
+    con.progress("reading " + o.source);
+    FastaInput src = FastaInput.read(o.source, tmp);
+    con.progress("reading " + o.query);
+    FastaInput qry = FastaInput.read(o.query, tmp);
+    List<Axis.Segment> srcSegs, qrySegs;
     try {
-      System.loadLibrary("Tovrin");
-    } catch (UnsatisfiedLinkError ex) {
-      throw new Failure("cannot load libTovrin: " + ex.getMessage());
+      srcSegs = o.sourceRegions.isEmpty() ? Axis.wholeRecords(src) : Regions.resolve(o.sourceRegions, src, "source");
+      qrySegs = o.queryRegions.isEmpty() ? Axis.wholeRecords(qry) : Regions.resolve(o.queryRegions, qry, "query");
+    } catch (Regions.BadRegion ex) {
+      throw new InputException(ex.getMessage(), 2);
     }
+    if (srcSegs.isEmpty() || qrySegs.isEmpty())
+      throw new InputException("dotplot: " + (srcSegs.isEmpty() ? o.source : o.query) + " has no bases to plot", 1);
 
-    out.println("dotplot: source " + o.source + ", query " + o.query + ", k=" + o.k + ", step " + o.step
-        + ", " + scale + " bases per pixel" + (o.thinned ? ", thinned" : ""));
-    out.flush();
+    int scale = o.scale > 0 ? o.scale : autoScale(Axis.bases(srcSegs), Axis.bases(qrySegs));
+    checkSize(srcSegs, qrySegs, scale);
+    Axis source = new Axis(srcSegs, scale), query = new Axis(qrySegs, scale);
 
-    PlotGrid whole = null, perQuery = null;
-    long e = MarluJNI.new_Tovrin();
-    try {
-      MarluJNI.Tovrin_SetMerSize(e, o.k);  // after construction, which resets it to 32
-      MarluJNI.set_Tovrin_mSampleIncrement(e, o.step);
-      MarluJNI.Tovrin_SetScale(e, scale);
-      if (o.thinned) MarluJNI.Tovrin_ReadSourceThinned__SWIG_1(e, o.source);
-      else MarluJNI.Tovrin_ReadSource__SWIG_1(e, o.source);
-      MarluJNI.Tovrin_ReadQueries__SWIG_1(e, o.query);
-      if (o.thinned) MarluJNI.Tovrin_CompareThinned(e);
-      else MarluJNI.Tovrin_Compare(e);
-      MarluJNI.Tovrin_ComputeStats(e);
-      if (!o.perQuery || tsvPath != null) {
-        MarluJNI.Tovrin_InitPixels(e);
-        whole = PlotGrid.readWhole(e);
-      }
-      if (o.perQuery) {
-        MarluJNI.Tovrin_InitPixels2(e);
-        int n = MarluJNI.Tovrin_GetNumQueries(e);
-        int[] rowStart = new int[n];
-        long rows = 0;
-        for (int q = 0; q < n; ++q) {
-          rowStart[q] = (int) Math.min(Integer.MAX_VALUE, rows);
-          rows += (q < qry.size() ? qry.lengths.get(q) : 0) / scale + 1;
+    PlotGrid grid = new PlotGrid((int) source.pixels, (int) query.pixels, scale);
+    try (PlotEngine engine = new PlotEngine(o.k, o.step, scale, o.thinned)) {
+      con.progress("indexing the source");
+      Path joined = tmp.newFile("source", ".fa");
+      RecordFiles.writeSource(src.fasta, srcSegs, scale, joined);
+      engine.indexSource(joined);
+      Files.deleteIfExists(joined);
+
+      Path one = tmp.newFile("query", ".fa");
+      RecordFiles queries = new RecordFiles(qry.fasta);
+      try {
+        for (int i = 0; i < qrySegs.size(); ++i) {
+          con.progress("comparing record " + (i + 1) + " of " + qrySegs.size());
+          queries.writeQuery(qrySegs.get(i), one);
+          engine.compare(one, false);
+          grid.addSegment(engine, qrySegs.get(i));
         }
-        int width = whole != null ? whole.width : MarluJNI.get_Tovrin_mWindowWidth(e);
-        PlotGrid.checkSize(width, rows);
-        perQuery = PlotGrid.readPerQuery(e, width, rowStart, (int) rows);
+      } finally {
+        queries.close();
       }
-    } finally {
-      MarluJNI.delete_Tovrin(e);
-    }
-    out.flush();
-
-    PlotGrid shown = o.perQuery ? perQuery : whole;
-    PlotRenderer.Labels l = new PlotRenderer.Labels();
-    l.scale = scale;
-    l.title = fileName(o.source) + " vs " + fileName(o.query) + "  (k=" + o.k
-        + (o.thinned ? ", thinned" : ", step " + o.step) + (o.perQuery ? ", per-query view" : "") + ")";
-    // The engine places every record from position 0 of its axis: source records
-    // overlay one another, and so do the queries in the whole-plot view.
-    int shownSource = Math.min(2, src.size());
-    l.xTitle = "source: " + String.join(", ", src.names.subList(0, shownSource))
-        + (src.size() > 2 ? " (first 2 of " + src.size() + " records" + ", both from 0)"
-                          : shownSource > 1 ? " (both from 0)" : "");
-    l.yTitle = "query: " + String.join(", ", qry.names)
-        + (qry.size() > 1 ? (o.perQuery ? " (stacked)" : " (all from 0)") : "");
-    l.sourceNames = src.names.subList(0, Math.min(2, src.size()));
-    l.sourceLengths = src.lengths.subList(0, Math.min(2, src.size()));
-    l.queryNames = qry.names;
-    l.queryLengths = qry.lengths;
-
-    try {
-      if (tsvPath != null) {
-        TsvWriter.write(whole, tsvPath);
-        out.println("dotplot: wrote " + whole.nonEmpty() + " pixels to " + tsvPath);
-      }
-      if (!ImageIO.write(PlotRenderer.render(shown, l), "png", outPath.toFile()))
-        throw new Failure("no PNG writer available");
     } catch (IOException ex) {
-      throw new Failure("cannot write '" + (ex.getMessage() == null ? o.out : ex.getMessage()) + "'");
+      throw new InputException("dotplot: cannot write in the temporary folder: " + TempDir.reason(ex), 1);
+    } catch (UnsatisfiedLinkError ex) {
+      throw new InputException("dotplot: cannot load libTovrin: " + ex.getMessage(), 1);
     }
-    out.println("dotplot: plot of " + shown.width + " x " + shown.height + " pixels written to " + outPath);
-    out.flush();
+
+    grid.finish();
+    con.progress("drawing");
+    List<QueryLayout.Placed> placed = o.layout ? QueryLayout.alongSource(query, grid) : QueryLayout.fileOrder(query);
+    PlotRenderer.Labels l = new PlotRenderer.Labels();
+    l.title = fileName(o.source) + " vs " + fileName(o.query) + "  (k=" + o.k
+        + (o.thinned ? ", thinned" : ", step " + o.step) + (o.layout ? ", laid out along the source" : "") + ")";
+    l.xTitle = "source: " + fileName(o.source) + records(srcSegs, !o.sourceRegions.isEmpty());
+    l.yTitle = "query: " + fileName(o.query) + records(qrySegs, !o.queryRegions.isEmpty());
+    long cells = 0;
+    try {
+      if (tsvPath != null) cells = TsvWriter.write(grid, source, query, tsvPath);
+      if (!ImageIO.write(PlotRenderer.render(QueryLayout.drawn(grid, placed), source, placed, l), "png",
+          outPath.toFile()))
+        throw new InputException("dotplot: no PNG writer available", 1);
+    } catch (IOException ex) {
+      throw new InputException("dotplot: cannot write '" + o.out + "': " + TempDir.reason(ex), 1);
+    }
+    con.done();
+    con.result("dotplot: " + srcSegs.size() + " source x " + qrySegs.size() + " query " + (qrySegs.size() == 1
+        ? "record" : "records") + ", " + grid.width + " x " + grid.height + " pixels of " + scale
+        + " bases, written to " + outPath + (tsvPath == null ? "" : ", " + cells + " cells to " + tsvPath));
   }
 
-  private static void makeParent(Path p) throws Failure {
-    Path parent = p.toAbsolutePath().getParent();
-    try {
-      if (parent != null) Files.createDirectories(parent);
-    } catch (IOException ex) {
-      throw new Failure("cannot create the folder of '" + p + "': " + ex.getMessage());
+  private static String records(List<Axis.Segment> segs, boolean regions) {
+    if (segs.size() == 1) return ", " + segs.get(0).label();
+    return " (" + segs.size() + (regions ? " regions)" : " records)");
+  }
+
+  /**
+   * Refuses a plot the engine cannot hold (the joined source beyond its 32-bit
+   * positions, a query record too long for them) or too large to draw, naming a
+   * scale that works where one does.
+   */
+  static void checkSize(List<Axis.Segment> src, List<Axis.Segment> qry, int scale) throws InputException {
+    for (Axis.Segment q : qry)
+      if (q.length > MAX_AXIS - RecordFiles.FIRST_QUERY.length)
+        throw new InputException("dotplot: query record " + q.name() + " has " + q.length + " bases, more than the "
+            + (MAX_AXIS - RecordFiles.FIRST_QUERY.length) + " one comparison can hold", 1);
+    long joined = Axis.paddedBases(src, scale);
+    if (joined > MAX_AXIS) {
+      long bases = Axis.bases(src);
+      String what = "dotplot: the source records joined come to " + joined + " bases at " + scale
+          + " bases per pixel, more than the " + MAX_AXIS + " the engine can index";
+      if (bases > MAX_AXIS) throw new InputException(what + "; choose records with --source-region", 1);
+      int s = scale;
+      while (s > 1 && Axis.paddedBases(src, s) > MAX_AXIS) s /= 2;
+      throw new InputException(what + "; --scale " + s + " works", 1);
     }
-    if (Files.isDirectory(p)) throw new Failure("cannot write '" + p + "': it is a directory");
-    if (Files.exists(p) && !Files.isWritable(p)) throw new Failure("cannot write '" + p + "': permission denied");
+    long w = Axis.paddedBases(src, scale) / scale, h = Axis.paddedBases(qry, scale) / scale;
+    if (!PlotGrid.fits(w, h)) {
+      int works = PlotOptions.smallestScale(
+          x -> Axis.paddedBases(src, x) / x * (Axis.paddedBases(qry, x) / x), PlotGrid.MAX_CELLS);
+      throw PlotOptions.scaleTooSmall(scale, w, h, PlotGrid.MAX_CELLS, works);
+    }
   }
 
   private static String fileName(String path) {

@@ -1,6 +1,10 @@
 /**
- * Hit counts of a plot, one cell per pixel, read back from an engine one value
- * per call. Cell (x, y) is column x (source axis) and row y (query axis).
+ * Hit counts of a plot, one cell per pixel: column x on the source axis, row y
+ * on the query axis, forward and reverse-complement counts apart.
+ *
+ * While the engine holds its index the non-empty cells are gathered sparsely
+ * (a plot is mostly empty); finish() lays them out densely for drawing once
+ * the engine is gone, so the two never take memory at the same time.
  */
 final class PlotGrid {
   /** Cells beyond this make the plot unreadable anyway; a larger scale is needed. */
@@ -8,76 +12,68 @@ final class PlotGrid {
 
   final int width;
   final int height;
-  final int[] forward;
-  final int[] reverse;   // null when the view has no reverse-complement hits
-  /** First row of each query when the queries are stacked; null when they overlay. */
-  int[] queryRowStart;
+  final int scale;  // bases per pixel
+  int[] forward;    // dense, after finish()
+  int[] reverse;
 
-  PlotGrid(int width, int height, boolean withReverse) {
+  private int[] mCell = new int[1024], mFwd = new int[1024], mRev = new int[1024];
+  private int mCount;
+
+  PlotGrid(int width, int height, int scale) {
     this.width = width;
     this.height = height;
-    forward = new int[width * height];
-    reverse = withReverse ? new int[width * height] : null;
+    this.scale = scale;
   }
 
-  static void checkSize(long width, long height) {
-    if (width < 1 || height < 1 || width * height > MAX_CELLS)
-      throw new IllegalStateException("the plot would be " + width + " x " + height
-          + " pixels; choose a larger --scale");
+  static boolean fits(long width, long height) {
+    return width >= 1 && height >= 1 && width * height <= MAX_CELLS;
   }
 
   /**
-   * The whole-plot view after InitPixels: every column 0..GetCols2 and every
-   * row 0..GetTotalRows2 (the window of ComputeStats), forward and reverse.
+   * Adds the rows of one query segment from an engine that compared it alone.
+   * The engine bins a hit by the base just past its k-mer; a query's last k-mer
+   * reaches its end, and that base past it (one row beyond a segment whose
+   * length is a whole number of pixels) is counted in the segment's last row.
    */
-  static PlotGrid readWhole(long e) {
-    int cols = MarluJNI.Tovrin_GetCols2(e) + 1;
-    int rows = MarluJNI.Tovrin_GetTotalRows2(e) + 1;
-    checkSize(cols, rows);
-    PlotGrid g = new PlotGrid(cols, rows, true);
-    for (int y = 0; y < rows; ++y) {
-      int base = y * cols;
+  void addSegment(PlotEngine e, Axis.Segment q) {
+    int engineRows = (int) (q.length / scale + 1);
+    int cols = Math.min(width, e.columns());
+    for (int r = 0; r < engineRows; ++r) {
+      int base = (q.pixelStart + Math.min(r, q.pixels - 1)) * width;
       for (int x = 0; x < cols; ++x) {
-        g.forward[base + x] = MarluJNI.Tovrin_GetIntensity2(e, 0, x, y);
-        g.reverse[base + x] = MarluJNI.Tovrin_GetRevIntensity2(e, 0, x, y);
+        int f = e.forward(x, r), rv = e.reverse(x, r);
+        if (f != 0 || rv != 0) add(base + x, f, rv);
       }
     }
-    return g;
   }
 
-  /**
-   * The per-query view after InitPixels2: query q's table (rows = source
-   * pixels, columns = query pixels) drawn from row rowStart[q] down.
-   */
-  static PlotGrid readPerQuery(long e, int width, int[] rowStart, int height) {
-    checkSize(width, height);
-    PlotGrid g = new PlotGrid(width, height, false);
-    g.queryRowStart = rowStart;
-    int tables = Math.min(MarluJNI.Tovrin_GetNumQueries(e), rowStart.length);
-    for (int q = 0; q < tables; ++q) {
-      int sourcePixels = MarluJNI.Tovrin_GetRows(e, q);
-      int queryPixels = MarluJNI.Tovrin_GetCols__SWIG_1(e, q);
-      int end = q + 1 < rowStart.length ? rowStart[q + 1] : height;
-      for (int c = 0; c < queryPixels && rowStart[q] + c < end; ++c) {
-        int base = (rowStart[q] + c) * width;
-        for (int r = 0; r < sourcePixels && r < width; ++r)
-          g.forward[base + r] = MarluJNI.Tovrin_GetIntensity(e, q, c, r);
-      }
+  private void add(int cell, int f, int r) {
+    if (mCount == mCell.length) {
+      int n = mCount * 2;
+      mCell = java.util.Arrays.copyOf(mCell, n);
+      mFwd = java.util.Arrays.copyOf(mFwd, n);
+      mRev = java.util.Arrays.copyOf(mRev, n);
     }
-    return g;
+    mCell[mCount] = cell;
+    mFwd[mCount] = f;
+    mRev[mCount] = r;
+    ++mCount;
+  }
+
+  /** Lays the gathered cells out densely; call once every segment has been added. */
+  void finish() {
+    forward = new int[width * height];
+    reverse = new int[width * height];
+    for (int i = 0; i < mCount; ++i) {
+      forward[mCell[i]] += mFwd[i];
+      reverse[mCell[i]] += mRev[i];
+    }
+    mCell = mFwd = mRev = null;
   }
 
   int maxCount() {
     int m = 0;
-    for (int v : forward) m = Math.max(m, v);
-    if (reverse != null) for (int v : reverse) m = Math.max(m, v);
+    for (int i = 0; i < forward.length; ++i) m = Math.max(m, forward[i] + reverse[i]);
     return m;
-  }
-
-  long nonEmpty() {
-    long n = 0;
-    for (int i = 0; i < forward.length; ++i)
-      if (forward[i] != 0 || (reverse != null && reverse[i] != 0)) ++n;
-    return n;
   }
 }

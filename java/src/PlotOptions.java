@@ -1,20 +1,30 @@
+import java.util.ArrayList;
 import java.util.List;
 
 /** Command-line options of the dot-plot command. */
 final class PlotOptions {
   static final String USAGE =
       "usage: dotplot [options] source.fa query.fa out.png\n"
-    + "Draws the k-mer dot plot of the first two records of source.fa (x axis)\n"
-    + "against every record of query.fa (y axis) as a PNG image.\n"
+    + "Draws the k-mer dot plot of every record of source.fa (x axis) against every\n"
+    + "record of query.fa (y axis), laid end to end in file order, as a PNG image.\n"
     + "options:\n"
     + "  --k N         k-mer length, 1 to 32 (default 32)\n"
     + "  --step N      look up every N-th query position (default 10)\n"
     + "  --scale N     bases per pixel (default: the longer side is about 1200 pixels)\n"
     + "  --thinned     index and look up only k-mers whose value is a multiple of 11\n"
-    + "  --per-query   draw the per-query tables stacked (forward hits only)\n"
-    + "  --tsv FILE    also write every non-empty whole-plot pixel as\n"
-    + "                x<TAB>y<TAB>forward<TAB>reverse, sorted by y then x\n"
-    + "  --help        show this help\n";
+    + "  --layout      order query records along the source by where most of their\n"
+    + "                hits lie, and turn those with more reverse than forward hits\n"
+    + "  --source-region NAME[:START-END]  plot only this record or stretch of the\n"
+    + "                source (1-based, inclusive); may be given several times\n"
+    + "  --query-region NAME[:START-END]   the same for the queries\n"
+    + "  --tsv FILE    also write the hit counts of every non-empty pixel of every\n"
+    + "                pair of records, with names and base ranges\n"
+    + "  --tmp DIR     folder for the temporary copies of the inputs\n"
+    + "                (default: $TMPDIR, else /tmp); removed at the end\n"
+    + "  --verbose     show the engine's own progress lines on standard output\n"
+    + "  --log FILE    keep the engine's own progress lines in FILE\n"
+    + "  --help        show this help\n"
+    + "Inputs may be gzip-compressed, pipes or '-' for standard input.\n";
 
   /** A bad command line; the message is one line for the user. */
   static final class UsageException extends Exception {
@@ -26,12 +36,18 @@ final class PlotOptions {
   int step = 10;
   int scale = 0;  // 0: chosen from the sequence lengths
   boolean thinned;
-  boolean perQuery;
+  boolean layout;
+  final List<String> sourceRegions = new ArrayList<>();
+  final List<String> queryRegions = new ArrayList<>();
   boolean help;
   String tsv;
   String source;
   String query;
   String out;
+  // Console and temporary files; bin/dotplot reads --verbose and --log itself.
+  String tmp;
+  boolean verbose;
+  String log;
 
   static PlotOptions parse(List<String> args) throws UsageException {
     PlotOptions o = new PlotOptions();
@@ -51,13 +67,29 @@ final class PlotOptions {
             break;
           case "--help": noValue(name, value); o.help = true; break;
           case "--thinned": noValue(name, value); o.thinned = true; break;
-          case "--per-query": noValue(name, value); o.perQuery = true; break;
-          case "--k": case "--step": case "--scale": case "--tsv": {
+          case "--layout": noValue(name, value); o.layout = true; break;
+          case "--per-query":
+            throw new UsageException("option --per-query is gone: every query record has its own band now");
+          case "--verbose": noValue(name, value); o.verbose = true; break;
+          case "--tmp": case "--log":
             if (value == null) {
               if (i + 1 >= args.size()) throw new UsageException("option " + name + " needs a value");
               value = args.get(++i);
             }
-            if (name.equals("--tsv")) {
+            if (value.isEmpty()) throw new UsageException("option " + name + " needs a "
+                + (name.equals("--tmp") ? "folder" : "file") + " name");
+            if (name.equals("--tmp")) o.tmp = value;
+            else o.log = value;
+            break;
+          case "--k": case "--step": case "--scale": case "--tsv": case "--source-region": case "--query-region": {
+            if (value == null) {
+              if (i + 1 >= args.size()) throw new UsageException("option " + name + " needs a value");
+              value = args.get(++i);
+            }
+            if (name.endsWith("-region")) {
+              if (value.isEmpty()) throw new UsageException("option " + name + " needs NAME or NAME:START-END");
+              (name.equals("--source-region") ? o.sourceRegions : o.queryRegions).add(value);
+            } else if (name.equals("--tsv")) {
               if (value.isEmpty()) throw new UsageException("option --tsv needs a file name");
               o.tsv = value;
             } else if (name.equals("--k")) {
@@ -80,6 +112,9 @@ final class PlotOptions {
       }
     }
     if (o.help) return o;
+    if (o.verbose && o.log != null)
+      throw new UsageException("options --verbose and --log exclude each other: --verbose shows"
+          + " the engine's lines, --log FILE keeps them in FILE");
     if (nFiles < 3) throw new UsageException("expected source.fa query.fa out.png");
     o.source = files[0];
     o.query = files[1];
@@ -101,8 +136,32 @@ final class PlotOptions {
     if (v < min || v > max) {
       String range = max == Integer.MAX_VALUE ? "a whole number of at least " + min
                                               : "a whole number from " + min + " to " + max;
+      if (name.equals("--scale"))
+        throw new UsageException("option --scale needs a whole number of bases per pixel from 1 to "
+            + Integer.MAX_VALUE + ", got '" + value + "'; without --scale the plot is about 1200 pixels wide");
       throw new UsageException("option " + name + " needs " + range + ", got '" + value + "'");
     }
     return (int) v;
+  }
+
+  /**
+   * The smallest scale whose plot has at most maxCells pixels, by bisection;
+   * cells(scale) must not grow as the scale grows. Integer.MAX_VALUE if none.
+   */
+  static int smallestScale(java.util.function.IntToLongFunction cells, long maxCells) {
+    int lo = 1, hi = Integer.MAX_VALUE;
+    if (cells.applyAsLong(hi) > maxCells) return hi;
+    while (lo < hi) {
+      int mid = lo + (hi - lo) / 2;
+      if (cells.applyAsLong(mid) <= maxCells) hi = mid;
+      else lo = mid + 1;
+    }
+    return lo;
+  }
+
+  /** The refusal of a --scale whose plot would be width x height pixels, more than maxCells. */
+  static InputException scaleTooSmall(int scale, long width, long height, long maxCells, int works) {
+    return new InputException("dotplot: --scale " + scale + " makes a plot of " + width + " x " + height
+        + " pixels, more than the " + maxCells + " a plot may have; use --scale " + works + " or more", 2);
   }
 }

@@ -4,33 +4,41 @@ import java.awt.Font;
 import java.awt.FontMetrics;
 import java.awt.Graphics2D;
 import java.awt.RenderingHints;
-import java.awt.Stroke;
 import java.awt.geom.AffineTransform;
 import java.awt.image.BufferedImage;
 import java.util.List;
 
 /**
  * Draws a plot grid as an image: forward hits in blue, reverse-complement hits
- * in orange, colour strength by hit count on a log scale; the source runs left
- * to right along the top axis, the queries top to bottom along the left axis.
+ * in orange, colour strength by hit count on a log scale. The source runs left
+ * to right, the queries top to bottom; records are separated by grey borders
+ * and named where the name fits in the record's band (never over another one).
+ * An axis of one record gets ticks in that record's coordinates instead.
  */
 final class PlotRenderer {
-  static final int LEFT = 110, RIGHT = 40, TOP = 84, BOTTOM = 56;
+  static final int RIGHT = 20, BOTTOM = 40, MARGIN = 10;
   /** Small plots are drawn with square blocks so that the image is at least this big. */
   static final int MIN_SIDE = 600;
+  /** Room for names beside the query axis and above the source axis, at most. */
+  static final int NAME_ROOM = 170;
+  /** Least distance in image pixels between two record borders. */
+  static final int MIN_BAND = 4;
   static final Color FORWARD = new Color(0, 80, 200);
   static final Color REVERSE = new Color(230, 90, 0);
+  static final Color BORDER = new Color(190, 190, 190);
+  static final Font SMALL = new Font(Font.SANS_SERIF, Font.PLAIN, 11);
+  static final Font NORMAL = new Font(Font.SANS_SERIF, Font.PLAIN, 13);
 
-  /** What the axes say about the plot. */
+  /** What the titles say about the plot. */
   static final class Labels {
     String title = "";
     String xTitle = "";
     String yTitle = "";
-    int scale = 1;                 // bases per pixel
-    List<String> sourceNames;      // indexed source records (overlaid from 0)
-    List<Long> sourceLengths;
-    List<String> queryNames;
-    List<Long> queryLengths;
+  }
+
+  /** Where the plot area sits in the image. */
+  static final class Frame {
+    int left, top, zoom, width, height;
   }
 
   private PlotRenderer() {}
@@ -39,119 +47,186 @@ final class PlotRenderer {
     return Math.max(1, MIN_SIDE / Math.max(g.width, g.height));
   }
 
-  static int imageWidth(PlotGrid g) { return g.width * zoom(g) + LEFT + RIGHT; }
+  static BufferedImage render(PlotGrid g, Axis source, List<QueryLayout.Placed> queries, Labels l) {
+    BufferedImage probe = new BufferedImage(1, 1, BufferedImage.TYPE_INT_RGB);
+    Graphics2D pg = probe.createGraphics();
+    FontMetrics sm = pg.getFontMetrics(SMALL), nm = pg.getFontMetrics(NORMAL);
+    pg.dispose();
 
-  static int imageHeight(PlotGrid g) { return g.height * zoom(g) + TOP + BOTTOM; }
+    Frame f = new Frame();
+    f.zoom = zoom(g);
+    int pw = g.width * f.zoom, ph = g.height * f.zoom;
+    boolean xTicks = source.segments.size() == 1, yTicks = queries.size() == 1;
+    // Beside the query axis: the widest name (or tick label) that can be drawn.
+    int yRoom = 0;
+    if (yTicks) {
+      yRoom = sm.stringWidth(PlotRenderer.baseLabel(queries.get(0).segment.from + queries.get(0).segment.length,
+          niceStep(queries.get(0).segment.length))) + 10;
+    } else {
+      for (QueryLayout.Placed q : queries)
+        if (sm.getHeight() <= q.segment.pixels * f.zoom) yRoom = Math.max(yRoom, sm.stringWidth(q.label()) + 10);
+      yRoom = Math.min(NAME_ROOM, yRoom);
+    }
+    // Above the source axis: one line of names or ticks, or names turned upright
+    // where a band is too narrow for its name lying down.
+    int xRoom = 18;
+    if (!xTicks) {
+      for (Axis.Segment s : source.segments) {
+        int band = s.pixels * f.zoom;
+        if (sm.stringWidth(s.label()) + 4 > band && sm.getHeight() <= band)
+          xRoom = Math.max(xRoom, Math.min(NAME_ROOM, sm.stringWidth(s.label()) + 10));
+      }
+    }
+    f.left = 24 + yRoom;
+    f.top = 44 + xRoom;
+    f.width = pw;
+    f.height = ph;
 
-  static BufferedImage render(PlotGrid g, Labels l) {
-    int z = zoom(g);
-    int pw = g.width * z, ph = g.height * z;
-    BufferedImage img = new BufferedImage(pw + LEFT + RIGHT, ph + TOP + BOTTOM, BufferedImage.TYPE_INT_RGB);
+    int turned = 0;
+    for (QueryLayout.Placed q : queries) if (q.turned) ++turned;
+    int max = g.maxCount();
+    String legendText = "hits per pixel on a log scale, 1 to " + max + "; " + g.scale + " bases per pixel"
+        + (turned > 0 ? "; (-) turned record: mirrored, strands swapped" : "");
+    int legendWidth = 16 + sm.stringWidth("forward") + 18 + 16 + sm.stringWidth("reverse complement") + 18
+        + sm.stringWidth(legendText);
+    int imgW = Math.max(f.left + pw + RIGHT, Math.max(MARGIN + legendWidth, nm.stringWidth(l.title)) + 2 * MARGIN);
+    int imgH = f.top + ph + BOTTOM;
+
+    BufferedImage img = new BufferedImage(imgW, imgH, BufferedImage.TYPE_INT_RGB);
     Graphics2D gr = img.createGraphics();
     gr.setRenderingHint(RenderingHints.KEY_TEXT_ANTIALIASING, RenderingHints.VALUE_TEXT_ANTIALIAS_ON);
     gr.setColor(Color.WHITE);
-    gr.fillRect(0, 0, img.getWidth(), img.getHeight());
+    gr.fillRect(0, 0, imgW, imgH);
 
-    int max = g.maxCount();
+    // Borders first, so that hits are drawn over them.
+    gr.setColor(BORDER);
+    gr.setStroke(new BasicStroke(1f));
+    // Where records are a pixel or two wide, a border at each would grey the plot
+    // over: a border is drawn only a few pixels from the one before.
+    int last = 0;
+    for (Axis.Segment s : source.segments) {
+      int x = s.pixelStart * f.zoom;
+      if (x - last < MIN_BAND) continue;
+      gr.drawLine(f.left + x, f.top, f.left + x, f.top + ph);
+      last = x;
+    }
+    last = 0;
+    for (QueryLayout.Placed q : queries) {
+      int y = q.pixelStart * f.zoom;
+      if (y - last < MIN_BAND) continue;
+      gr.drawLine(f.left, f.top + y, f.left + pw, f.top + y);
+      last = y;
+    }
+    paintHits(img, g, f, max);
+
+    gr.setColor(Color.DARK_GRAY);
+    gr.drawRect(f.left - 1, f.top - 1, pw + 1, ph + 1);
+    gr.setFont(SMALL);
+    if (xTicks) ticks(gr, f, source.segments.get(0), false, true, g.scale);
+    else sourceNames(gr, f, source, xRoom);
+    if (yTicks) ticks(gr, f, queries.get(0).segment, queries.get(0).turned, false, g.scale);
+    else queryNames(gr, f, queries, yRoom);
+
+    gr.setFont(NORMAL);
+    gr.setColor(Color.BLACK);
+    gr.drawString(l.title, MARGIN, 18);
+    String xt = fit(nm, l.xTitle, imgW - 2 * MARGIN);
+    int xtx = f.left + (pw - nm.stringWidth(xt)) / 2;
+    gr.drawString(xt, Math.max(MARGIN, Math.min(xtx, imgW - MARGIN - nm.stringWidth(xt))), 38);
+    AffineTransform saved = gr.getTransform();
+    gr.rotate(-Math.PI / 2);
+    String yt = fit(nm, l.yTitle, ph + BOTTOM - 8);
+    gr.drawString(yt, -Math.min(imgH - 4, f.top + ph / 2 + nm.stringWidth(yt) / 2), 16);
+    gr.setTransform(saved);
+
+    gr.setFont(SMALL);
+    int ly = f.top + ph + 26, lx = MARGIN;
+    lx = legendEntry(gr, sm, FORWARD, "forward", lx, ly);
+    lx = legendEntry(gr, sm, REVERSE, "reverse complement", lx, ly);
+    gr.setColor(Color.BLACK);
+    gr.drawString(legendText, lx, ly);
+    gr.dispose();
+    return img;
+  }
+
+  private static void paintHits(BufferedImage img, PlotGrid g, Frame f, int max) {
     double logMax = Math.log1p(Math.max(1, max));
+    int z = f.zoom;
     for (int y = 0; y < g.height; ++y) {
       for (int x = 0; x < g.width; ++x) {
-        int f = g.forward[y * g.width + x];
-        int r = g.reverse == null ? 0 : g.reverse[y * g.width + x];
-        if (f == 0 && r == 0) continue;
-        int rgb = colour(f, r, logMax);
+        int i = y * g.width + x;
+        int fw = g.forward[i], rv = g.reverse[i];
+        if (fw == 0 && rv == 0) continue;
+        int rgb = colour(fw, rv, logMax);
         for (int dy = 0; dy < z; ++dy)
-          for (int dx = 0; dx < z; ++dx) img.setRGB(LEFT + x * z + dx, TOP + y * z + dy, rgb);
+          for (int dx = 0; dx < z; ++dx) img.setRGB(f.left + x * z + dx, f.top + y * z + dy, rgb);
         // At one image pixel per cell a lone hit would hardly show: it also
         // colours its empty right, lower and lower-right neighbours.
         if (z == 1) {
           for (int d = 1; d <= 3; ++d) {
             int nx = x + (d & 1), ny = y + (d >> 1);
-            if (nx < g.width && ny < g.height && empty(g, nx, ny)) img.setRGB(LEFT + nx, TOP + ny, rgb);
+            if (nx < g.width && ny < g.height && g.forward[ny * g.width + nx] == 0 && g.reverse[ny * g.width + nx] == 0)
+              img.setRGB(f.left + nx, f.top + ny, rgb);
           }
         }
       }
     }
+  }
 
-    Font small = new Font(Font.SANS_SERIF, Font.PLAIN, 11);
-    Font normal = new Font(Font.SANS_SERIF, Font.PLAIN, 13);
-    gr.setFont(normal);
+  /** Source names above their bands: lying down where they fit, else upright, else left out. */
+  private static void sourceNames(Graphics2D gr, Frame f, Axis source, int room) {
+    FontMetrics fm = gr.getFontMetrics();
     gr.setColor(Color.BLACK);
-    gr.drawString(l.title, LEFT, 20);
-
-    // Boundaries: record ends where records overlay, query starts where they are stacked.
-    gr.setFont(small);
-    Stroke dashed = new BasicStroke(1f, BasicStroke.CAP_BUTT, BasicStroke.JOIN_MITER, 1f, new float[] {4f, 4f}, 0f);
-    gr.setStroke(dashed);
-    gr.setColor(new Color(120, 120, 120));
-    if (l.sourceLengths != null && l.sourceLengths.size() > 1) {
-      FontMetrics fm = gr.getFontMetrics();
-      for (int i = 0; i < l.sourceLengths.size(); ++i) {
-        int x = LEFT + (int) Math.min(pw, l.sourceLengths.get(i) / l.scale * z);
-        gr.drawLine(x, TOP, x, TOP + ph);
-        String label = "end of " + l.sourceNames.get(i);
-        int w = fm.stringWidth(label);
-        int lx = x + 3 + w <= LEFT + pw ? x + 3 : x - 3 - w;  // keep it inside the plot
-        gr.drawString(label, lx, TOP + ph - 4 - 12 * i);
+    for (Axis.Segment s : source.segments) {
+      int x0 = f.left + s.pixelStart * f.zoom, band = s.pixels * f.zoom;
+      String name = s.label();
+      if (fm.stringWidth(name) + 4 <= band) {
+        gr.drawString(name, x0 + (band - fm.stringWidth(name)) / 2, f.top - 6);
+      } else if (fm.getHeight() <= band) {
+        String t = fit(fm, name, room - 8);
+        AffineTransform saved = gr.getTransform();
+        gr.translate(x0 + (band + fm.getAscent() - fm.getDescent()) / 2, f.top - 4);
+        gr.rotate(-Math.PI / 2);
+        gr.drawString(t, 0, 0);
+        gr.setTransform(saved);
       }
     }
-    if (g.queryRowStart != null) {
-      gr.setStroke(new BasicStroke(1f));
-      for (int q = 0; q < g.queryRowStart.length; ++q) {
-        int y = TOP + Math.min(ph, g.queryRowStart[q] * z);
-        if (q > 0) gr.drawLine(LEFT, y, LEFT + pw, y);
-        int next = q + 1 < g.queryRowStart.length ? TOP + Math.min(ph, g.queryRowStart[q + 1] * z) : TOP + ph;
-        // Names only where the band is tall enough to hold one without overlap.
-        if (l.queryNames != null && q < l.queryNames.size() && next - y >= 14)
-          gr.drawString(l.queryNames.get(q), LEFT + 3, y + 12);
-      }
-    } else if (l.queryLengths != null && l.queryLengths.size() > 1) {
-      // Overlaid queries: a dashed line where each one ends, named where the
-      // names do not run into each other (shortest first).
-      Integer[] byEnd = new Integer[l.queryLengths.size()];
-      for (int q = 0; q < byEnd.length; ++q) byEnd[q] = q;
-      java.util.Arrays.sort(byEnd, (a, b) -> Long.compare(l.queryLengths.get(a), l.queryLengths.get(b)));
-      int lastLabel = TOP;
-      for (int q : byEnd) {
-        int y = TOP + (int) Math.min(ph, l.queryLengths.get(q) / l.scale * z);
-        gr.drawLine(LEFT, y, LEFT + pw, y);
-        if (y - lastLabel >= 13) {
-          gr.drawString("end of " + l.queryNames.get(q), LEFT + 3, y - 3);
-          lastLabel = y;
-        }
-      }
-    }
+  }
 
-    gr.setStroke(new BasicStroke(1f));
+  /** Query names beside their bands, where a band is at least a line of text high. */
+  private static void queryNames(Graphics2D gr, Frame f, List<QueryLayout.Placed> queries, int room) {
+    FontMetrics fm = gr.getFontMetrics();
+    gr.setColor(Color.BLACK);
+    for (QueryLayout.Placed q : queries) {
+      int y0 = f.top + q.pixelStart * f.zoom, band = q.segment.pixels * f.zoom;
+      if (fm.getHeight() > band) continue;
+      String t = fit(fm, q.label(), room - 8);
+      gr.drawString(t, f.left - 5 - fm.stringWidth(t), y0 + (band + fm.getAscent() - fm.getDescent()) / 2);
+    }
+  }
+
+  /** Ticks in the coordinates of the one record (or region) of an axis. */
+  private static void ticks(Graphics2D gr, Frame f, Axis.Segment s, boolean turned, boolean xAxis, int scale) {
+    FontMetrics fm = gr.getFontMetrics();
     gr.setColor(Color.DARK_GRAY);
-    gr.drawRect(LEFT - 1, TOP - 1, pw + 1, ph + 1);
-    drawTicks(gr, small, (long) g.width * l.scale, l.scale, z, true);
-    drawTicks(gr, small, (long) g.height * l.scale, l.scale, z, false);
-
-    gr.setFont(normal);
-    gr.setColor(Color.BLACK);
-    FontMetrics nm = gr.getFontMetrics();
-    String xt = fit(gr, l.xTitle, pw + RIGHT);
-    gr.drawString(xt, LEFT + Math.max(0, (pw - nm.stringWidth(xt)) / 2), 44);
-    AffineTransform saved = gr.getTransform();
-    gr.rotate(-Math.PI / 2);
-    String yt = fit(gr, l.yTitle, ph);
-    gr.drawString(yt, -(TOP + ph / 2 + nm.stringWidth(yt) / 2), 20);
-    gr.setTransform(saved);
-
-    // Legend.
-    int ly = TOP + ph + 24;
-    gr.setFont(small);
-    FontMetrics sm = gr.getFontMetrics();
-    int lx = LEFT;
-    lx = legendEntry(gr, sm, FORWARD, "forward", lx, ly);
-    if (g.reverse != null) lx = legendEntry(gr, sm, REVERSE, "reverse complement", lx, ly);
-    gr.setColor(Color.BLACK);
-    gr.drawString("hits per pixel on a log scale, 1 to " + max + "; " + l.scale + " bases per pixel"
-        + (g.queryRowStart == null && l.queryLengths != null && l.queryLengths.size() > 1
-            ? "; queries overlaid from 0 (--per-query stacks them)" : ""), lx, ly);
-    gr.dispose();
-    return img;
+    long step = niceStep(s.length);
+    int extent = s.pixels * f.zoom;
+    long first = (s.from + step - 1) / step * step;  // the first round position in the segment
+    for (long v = first; v <= s.from + s.length; v += step) {
+      long off = v - s.from;
+      int p = (int) Math.min(extent, off / scale * f.zoom);
+      if (turned) p = extent - p;
+      String label = baseLabel(v, step);
+      if (xAxis) {
+        int x = f.left + p;
+        gr.drawLine(x, f.top - 6, x, f.top - 1);
+        gr.drawString(label, x - fm.stringWidth(label) / 2, f.top - 9);
+      } else {
+        int y = f.top + p;
+        gr.drawLine(f.left - 6, y, f.left - 1, y);
+        gr.drawString(label, f.left - 9 - fm.stringWidth(label), y + fm.getAscent() / 2 - 1);
+      }
+    }
   }
 
   private static int legendEntry(Graphics2D gr, FontMetrics fm, Color c, String text, int x, int y) {
@@ -160,11 +235,6 @@ final class PlotRenderer {
     gr.setColor(Color.BLACK);
     gr.drawString(text, x + 16, y);
     return x + 16 + fm.stringWidth(text) + 18;
-  }
-
-  private static boolean empty(PlotGrid g, int x, int y) {
-    int i = y * g.width + x;
-    return g.forward[i] == 0 && (g.reverse == null || g.reverse[i] == 0);
   }
 
   /** White blended toward the hit colour; strength grows with log(1 + hits). */
@@ -180,25 +250,6 @@ final class PlotRenderer {
     int green = (int) Math.round(255 * (1 - t) + cg * t);
     int blue = (int) Math.round(255 * (1 - t) + cb * t);
     return (red << 16) | (green << 8) | blue;
-  }
-
-  private static void drawTicks(Graphics2D gr, Font font, long extent, int scale, int z, boolean xAxis) {
-    gr.setFont(font);
-    FontMetrics fm = gr.getFontMetrics();
-    long step = niceStep(extent);
-    for (long v = 0; v <= extent; v += step) {
-      int p = (int) (v / scale * z);
-      String label = baseLabel(v, step);
-      if (xAxis) {
-        int x = LEFT + p;
-        gr.drawLine(x, TOP - 6, x, TOP - 1);
-        gr.drawString(label, x - fm.stringWidth(label) / 2, TOP - 9);
-      } else {
-        int y = TOP + p;
-        gr.drawLine(LEFT - 6, y, LEFT - 1, y);
-        gr.drawString(label, LEFT - 9 - fm.stringWidth(label), y + fm.getAscent() / 2 - 1);
-      }
-    }
   }
 
   /** 1, 2 or 5 times a power of ten, giving about five to ten ticks. */
@@ -226,8 +277,8 @@ final class PlotRenderer {
     return s.endsWith(".") ? s.substring(0, s.length() - 1) : s;
   }
 
-  private static String fit(Graphics2D gr, String s, int width) {
-    FontMetrics fm = gr.getFontMetrics();
+  /** The text, shortened with an ellipsis to fit the width. */
+  static String fit(FontMetrics fm, String s, int width) {
     if (fm.stringWidth(s) <= width) return s;
     while (s.length() > 1 && fm.stringWidth(s + "...") > width) s = s.substring(0, s.length() - 1);
     return s + "...";

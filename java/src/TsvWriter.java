@@ -1,30 +1,51 @@
-import java.io.BufferedWriter;
 import java.io.IOException;
 import java.io.OutputStreamWriter;
+import java.io.Writer;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 
-/** Writes the non-empty pixels of a whole-plot grid as x, y, forward, reverse lines. */
+/**
+ * Writes the hit counts of a plot as one line per non-empty cell, a cell being
+ * one pixel restricted to one source record and one query record: the records'
+ * names and the pixel's range of bases in each (0-based, end excluded, clipped
+ * to the record or region). Query records in the order given, then rows, then
+ * source records and columns, whatever order the picture uses.
+ */
 final class TsvWriter {
+  static final String HEADER = "source\tsource_start\tsource_end\tquery\tquery_start\tquery_end\tforward\treverse";
+
   private TsvWriter() {}
 
-  /** Rows in order of y, then x, so the lines come out sorted as promised. */
-  static void write(PlotGrid g, Path path) throws IOException {
-    try (BufferedWriter w = new BufferedWriter(
-             new OutputStreamWriter(Files.newOutputStream(path), StandardCharsets.US_ASCII), 1 << 16)) {
-      StringBuilder line = new StringBuilder(48);
-      for (int y = 0; y < g.height; ++y) {
-        int base = y * g.width;
-        for (int x = 0; x < g.width; ++x) {
-          int f = g.forward[base + x];
-          int r = g.reverse == null ? 0 : g.reverse[base + x];
-          if (f == 0 && r == 0) continue;
-          line.setLength(0);
-          line.append(x).append('\t').append(y).append('\t').append(f).append('\t').append(r).append('\n');
-          w.append(line);
+  /** Returns the number of lines written after the header. */
+  static long write(PlotGrid g, Axis source, Axis query, Path path) throws IOException {
+    long lines = 0;
+    try (Writer w = new OutputStreamWriter(Files.newOutputStream(path), StandardCharsets.UTF_8)) {
+      StringBuilder b = new StringBuilder(1 << 16);
+      b.append(HEADER).append('\n');
+      for (Axis.Segment q : query.segments) {
+        for (int r = 0; r < q.pixels; ++r) {
+          int base = (q.pixelStart + r) * g.width;
+          long qStart = q.from + (long) r * g.scale, qEnd = Math.min(qStart + g.scale, q.from + q.length);
+          for (Axis.Segment s : source.segments) {
+            for (int c = 0; c < s.pixels; ++c) {
+              int f = g.forward[base + s.pixelStart + c], rv = g.reverse[base + s.pixelStart + c];
+              if (f == 0 && rv == 0) continue;
+              long sStart = s.from + (long) c * g.scale, sEnd = Math.min(sStart + g.scale, s.from + s.length);
+              b.append(s.name()).append('\t').append(sStart).append('\t').append(sEnd).append('\t')
+                  .append(q.name()).append('\t').append(qStart).append('\t').append(qEnd).append('\t')
+                  .append(f).append('\t').append(rv).append('\n');
+              ++lines;
+              if (b.length() > (1 << 16) - 512) {
+                w.append(b);
+                b.setLength(0);
+              }
+            }
+          }
         }
       }
+      w.append(b);
     }
+    return lines;
   }
 }

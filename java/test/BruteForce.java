@@ -38,6 +38,23 @@ final class BruteForce {
 
   private BruteForce() {}
 
+  /**
+   * The records as the command hands them to the engine: letters other than
+   * A C G T U N (either case) become N, everything that is not a letter goes.
+   */
+  static List<Rec> asCommandCopies(List<Rec> recs) {
+    List<Rec> r = new ArrayList<>();
+    for (Rec rec : recs) {
+      java.io.ByteArrayOutputStream b = new java.io.ByteArrayOutputStream();
+      for (byte c : rec.bases()) {
+        if (!Character.isLetter(c)) continue;
+        b.write("ACGTUNacgtun".indexOf(c) >= 0 ? c : 'N');
+      }
+      r.add(new Rec(rec.name(), b.toByteArray()));
+    }
+    return r;
+  }
+
   /** Records in file order; sequence lines lose their line end and trailing blanks and tabs. */
   static List<Rec> read(Path p) throws IOException {
     List<Rec> recs = new ArrayList<>();

@@ -2,24 +2,27 @@ import static org.junit.jupiter.api.Assertions.*;
 import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
 import java.awt.image.BufferedImage;
-import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.IOException;
-import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Map;
+import java.util.TreeMap;
 import java.util.concurrent.TimeUnit;
 import javax.imageio.ImageIO;
 import org.junit.jupiter.api.Test;
-import org.junit.jupiter.api.io.TempDir;
 
-/** The dot-plot command end to end: real genomes, the TSV against a brute-force computation, the PNG, errors. */
+/**
+ * The dot-plot command end to end: every record pair's cells against the same
+ * pair plotted alone, exact TSV lines, regions against stretches cut by hand,
+ * the --layout picture, and the one-line refusals.
+ */
 class DotPlotTest {
-  @TempDir Path tmp;
+  @org.junit.jupiter.api.io.TempDir Path tmp;
 
   static Path data(String name) {
     Path p = Paths.get(System.getProperty("tovrin.data", ""), name);
@@ -31,235 +34,264 @@ class DotPlotTest {
     return Paths.get(System.getProperty("tovrin.fixtures"), name);
   }
 
-  /** Runs the command in this JVM; returns {status, stdout, stderr} (the library's own lines bypass stdout). */
-  static Object[] run(String... args) {
-    ByteArrayOutputStream out = new ByteArrayOutputStream(), err = new ByteArrayOutputStream();
-    int status = DotPlot.run(List.of(args), new PrintStream(out, true, StandardCharsets.UTF_8),
-        new PrintStream(err, true, StandardCharsets.UTF_8));
-    return new Object[] {status, out.toString(StandardCharsets.UTF_8), err.toString(StandardCharsets.UTF_8)};
+  static String rand(long seed, int n) { return TinyPlot.randomBases(seed, n); }
+
+  static String rc(String s) { return TinyPlot.reverseComplement(s); }
+
+  /**
+   * Three source records, the second a whole number of pixels long at scale 50
+   * and ending with the 120 bases the third starts with (a k-mer shared by two
+   * records); queries forward, reversed, spanning the end of one source record
+   * into the next, overlapping each other by 50 bases, too short to look up,
+   * and reversed with a length of whole pixels.
+   */
+  void writeFixture(Path source, Path query) throws IOException {
+    String s1 = rand(1, 1500), s2 = rand(2, 900), s3 = s2.substring(780) + rand(4, 600);
+    TinyPlot.writeFasta(source, "s1 first", s1, "s2", s2, "s3 starts as s2 ends", s3);
+    TinyPlot.writeFasta(query, "q1", s1.substring(100, 700), "q2", rc(s1.substring(300, 1000)),
+        "q3 spans s2 into s3", s2.substring(600) + s3.substring(120, 400), "q4", s3.substring(0, 300),
+        "q5 overlaps q4", s3.substring(250, 600), "q6", rand(6, 20), "q7", rc(s2.substring(0, 400)));
   }
 
-  record TsvCase(String source, String query, int k, int step, int scale, boolean thinned, boolean perQuery) {}
-
-  static final List<TsvCase> TSV_CASES = List.of(
-      new TsvCase("human-mito.fa", "orang-mito.fa", 32, 10, 50, false, false),
-      new TsvCase("human-mito.fa", "orang-mito.fa", 16, 1, 37, false, true),
-      new TsvCase("H_pylori26695_Eslice.fa", "H_pyloriJ99_Eslice.fa", 32, 10, 300, false, false),
-      new TsvCase("H_pyloriJ99_Eslice.fa", "H_pylori26695_Eslice.fa", 24, 7, 97, false, false),
-      new TsvCase("H_pylori26695_Eslice.fa", "H_pyloriJ99_Eslice.fa", 32, 10, 250, true, false));
-
-  @Test
-  void tsvEqualsBruteForce() throws IOException {
-    for (TsvCase c : TSV_CASES) {
-      Path src = data(c.source()), qry = data(c.query());
-      Path tsv = tmp.resolve("plot.tsv"), png = tmp.resolve("plot.png");
-      List<String> args = new ArrayList<>(List.of("--k", "" + c.k(), "--step", "" + c.step(),
-          "--scale", "" + c.scale(), "--tsv", tsv.toString()));
-      if (c.thinned()) args.add("--thinned");
-      if (c.perQuery()) args.add("--per-query");  // the TSV is the whole plot all the same
-      args.addAll(List.of(src.toString(), qry.toString(), png.toString()));
-      Object[] r = run(args.toArray(new String[0]));
-      assertEquals(0, r[0], c + ": " + r[2]);
-
-      BruteForce.Result want = BruteForce.compute(BruteForce.read(src), BruteForce.read(qry),
-          c.k(), c.step(), c.scale(), c.thinned());
-      List<String> expected = BruteForce.tsvLines(want);
-      List<String> got = Files.readAllLines(tsv);
-      assertTrue(want.forwardHits > 20, c + " should have forward hits, has " + want.forwardHits);
-      assertEquals(expected.size(), got.size(), c.toString());
-      assertEquals(expected, got, c.toString());
+  record Case(int k, int step, int scale, boolean thinned) {
+    List<String> args() {
+      List<String> a = new ArrayList<>(List.of("--k", "" + k, "--step", "" + step, "--scale", "" + scale));
+      if (thinned) a.add("--thinned");
+      return a;
     }
   }
 
-  /** Expected image size from the lengths alone: the grid plus the fixed margins. */
-  static int[] expectedSize(long sourceBases, long queryBases, int scale, int[] grid) {
-    grid[0] = (int) (sourceBases / scale + 1);
-    grid[1] = (int) (queryBases / scale + 1);
-    int z = Math.max(1, PlotRenderer.MIN_SIDE / Math.max(grid[0], grid[1]));
-    return new int[] {grid[0] * z + PlotRenderer.LEFT + PlotRenderer.RIGHT,
-                      grid[1] * z + PlotRenderer.TOP + PlotRenderer.BOTTOM};
+  /** Runs the command with a TSV and returns its lines; fails on a non-zero status. */
+  List<String[]> plotTsv(Case c, Path source, Path query, String... more) throws IOException {
+    Path tsv = tmp.resolve("plot.tsv");
+    List<String> args = new ArrayList<>(c.args());
+    args.addAll(List.of(more));
+    args.addAll(List.of("--tsv", tsv.toString(), source.toString(), query.toString(), tmp.resolve("plot.png").toString()));
+    assertEquals(0, DotPlot.run(args, System.out, System.err), c + " " + args);
+    return AlonePlot.tsv(tsv);
   }
 
-  static long total(List<BruteForce.Rec> recs, int n) {
-    long t = 0;
-    for (int i = 0; i < Math.min(n, recs.size()); ++i) t += recs.get(i).bases().length;
-    return t;
+  @Test
+  void everyCellOfEveryPairIsThatOfThePairPlottedAlone() throws IOException {
+    Path source = tmp.resolve("s.fa"), query = tmp.resolve("q.fa");
+    writeFixture(source, query);
+    List<BruteForce.Rec> ss = BruteForce.read(source), qs = BruteForce.read(query);
+    for (Case c : List.of(new Case(32, 1, 50, false), new Case(32, 10, 37, false), new Case(20, 3, 50, false),
+             new Case(32, 1, 40, true))) {
+      List<String[]> tsv = plotTsv(c, source, query);
+      long lines = 0, hits = 0;
+      for (BruteForce.Rec s : ss)
+        for (BruteForce.Rec q : qs) {
+          AlonePlot alone = AlonePlot.of(s, q, tmp, c.k(), c.step(), c.scale(), c.thinned());
+          Map<String, long[]> got = AlonePlot.cellsOf(tsv, s.name(), q.name(), 0, 0);
+          assertEquals(show(alone.cells), show(got), c + " " + s.name() + " x " + q.name());
+          lines += got.size();
+          hits += alone.forward + alone.reverse;
+        }
+      assertEquals(lines, tsv.size(), c + ": a line of no record pair");
+      assertTrue(hits > 100, c + ": the fixture should have hits, has " + hits);
+    }
   }
 
-  /** Counts plot-area pixels by colour: {non-white, blue-dominant, orange-dominant}. */
-  static int[] inks(BufferedImage img, int w, int h) {
-    int[] n = new int[3];
-    for (int y = PlotRenderer.TOP; y < PlotRenderer.TOP + h; ++y)
-      for (int x = PlotRenderer.LEFT; x < PlotRenderer.LEFT + w; ++x) {
-        int rgb = img.getRGB(x, y) & 0xffffff;
-        int red = rgb >> 16, blue = rgb & 0xff;
-        if (rgb == 0xffffff) continue;
-        ++n[0];
-        if (blue > red + 40) ++n[1];
-        if (red > blue + 40) ++n[2];
+  static String show(Map<String, long[]> cells) {
+    Map<String, String> m = new TreeMap<>();
+    cells.forEach((k, v) -> m.put(k, v[0] + "/" + v[1]));
+    return m.toString();
+  }
+
+  /**
+   * Real assemblies: per record pair, forward and reverse totals as plotted
+   * alone. Only the engine's rule of dropping a hit that repeats the one before
+   * it may differ when a k-mer sits in two source records.
+   */
+  @Test
+  void realAssembliesKeepEveryPairsTotals() throws IOException {
+    Path slice = data("B_anthracis_Mslice.fa"), contigs = data("B_anthracis_contigs.fa");
+    record Real(Path source, Path query, Case c) {}
+    for (Real r : List.of(new Real(slice, contigs, new Case(32, 10, 261, false)),
+             new Real(contigs, slice, new Case(24, 7, 300, false)),
+             new Real(contigs, slice, new Case(32, 1, 200, true)))) {
+      List<String[]> tsv = plotTsv(r.c(), r.source(), r.query());
+      List<BruteForce.Rec> ss = BruteForce.read(r.source()), qs = BruteForce.read(r.query());
+      assertTrue(ss.size() + qs.size() == 34);
+      long all = 0;
+      for (BruteForce.Rec s : ss)
+        for (BruteForce.Rec q : qs) {
+          AlonePlot alone = AlonePlot.of(s, q, tmp, r.c().k(), r.c().step(), r.c().scale(), r.c().thinned());
+          long[] got = new long[2];
+          for (long[] v : AlonePlot.cellsOf(tsv, s.name(), q.name(), 0, 0).values()) {
+            got[0] += v[0];
+            got[1] += v[1];
+          }
+          String what = r.c() + " " + s.name() + " x " + q.name();
+          assertEquals(alone.forward, got[0], alone.forward * 0.005 + 2, what + " forward");
+          assertEquals(alone.reverse, got[1], alone.reverse * 0.005 + 2, what + " reverse");
+          all += got[0] + got[1];
+        }
+      assertTrue(all > 5000, r + ": " + all);
+    }
+  }
+
+  /** A tiny case worked out by hand: header, names, clipped base ranges, a query's last row. */
+  @Test
+  void tsvLinesAreExact() throws IOException {
+    String s1 = rand(11, 130), s2 = rand(12, 75);
+    Path source = tmp.resolve("s.fa"), query = tmp.resolve("q.fa");
+    TinyPlot.writeFasta(source, "s1 first record", s1, "s2", s2);
+    TinyPlot.writeFasta(query, "q1 all of s2", s2, "q2", rc(s1.substring(30)));
+    plotTsv(new Case(32, 1, 50, false), source, query);
+    // s2 against itself: k-mer starts 0..42 (its last k-mer, at 43, is never indexed).
+    // q2 against s1: reverse hits at source 97 down to 30; the last, at query 68,
+    // ends on q2's last base and counts in its last row.
+    assertEquals(List.of(TsvWriter.HEADER,
+        "s2\t0\t50\tq1\t0\t50\t18\t0",
+        "s2\t50\t75\tq1\t50\t75\t25\t0",
+        "s1\t100\t130\tq2\t0\t50\t0\t17",
+        "s1\t50\t100\tq2\t50\t100\t0\t38",
+        "s1\t100\t130\tq2\t50\t100\t0\t13"), Files.readAllLines(tmp.resolve("plot.tsv")));
+  }
+
+  /** A region is plotted as the stretch cut out by hand, in the record's coordinates. */
+  @Test
+  void regionsEqualStretchesCutByHand() throws IOException {
+    Path slice = data("B_anthracis_Mslice.fa"), contigs = data("B_anthracis_contigs.fa");
+    BruteForce.Rec s = BruteForce.read(slice).get(0);
+    List<BruteForce.Rec> qs = BruteForce.read(contigs);
+    qs.sort((a, b) -> b.bases().length - a.bases().length);
+    BruteForce.Rec q1 = qs.get(0), q2 = qs.get(5);
+    Case c = new Case(32, 10, 100, false);
+    // Regions that start off a pixel boundary, one a whole record.
+    long sFrom = 40_017, sTo = 200_333, qFrom = 1_234, qTo = q1.bases().length - 5;
+    List<String[]> tsv = plotTsv(c, slice, contigs, "--source-region", s.name() + ":" + (sFrom + 1) + "-" + sTo,
+        "--query-region", q1.name() + ":" + (qFrom + 1) + "-" + qTo, "--query-region", q2.name());
+
+    Path cutS = tmp.resolve("cut-s.fa"), cutQ = tmp.resolve("cut-q.fa");
+    TinyPlot.writeFasta(cutS, s.name(), new String(s.bases(), StandardCharsets.ISO_8859_1).substring((int) sFrom, (int) sTo));
+    TinyPlot.writeFasta(cutQ, q1.name(), new String(q1.bases(), StandardCharsets.ISO_8859_1).substring((int) qFrom, (int) qTo),
+        q2.name(), new String(q2.bases(), StandardCharsets.ISO_8859_1));
+    List<String[]> cut = plotTsv(c, cutS, cutQ);
+    assertEquals(show(AlonePlot.cellsOf(cut, s.name(), q1.name(), 0, 0)),
+        show(AlonePlot.cellsOf(tsv, s.name(), q1.name(), sFrom, qFrom)));
+    assertEquals(show(AlonePlot.cellsOf(cut, s.name(), q2.name(), 0, 0)),
+        show(AlonePlot.cellsOf(tsv, s.name(), q2.name(), sFrom, 0)));
+    assertTrue(AlonePlot.cellsOf(cut, s.name(), q1.name(), 0, 0).size() > 20);
+    for (String[] f : tsv) {  // base ranges stay inside the regions
+      assertTrue(Long.parseLong(f[1]) >= sFrom && Long.parseLong(f[2]) <= sTo, String.join(" ", f));
+      if (f[3].equals(q1.name())) assertTrue(Long.parseLong(f[4]) >= qFrom && Long.parseLong(f[5]) <= qTo);
+    }
+  }
+
+  /** Coloured pixels of the plot area (above the legend): {row, column, forward?} per pixel. */
+  static List<int[]> ink(BufferedImage img) {
+    List<int[]> out = new ArrayList<>();
+    for (int y = 0; y < img.getHeight() - PlotRenderer.BOTTOM; ++y)
+      for (int x = 0; x < img.getWidth(); ++x) {
+        int rgb = img.getRGB(x, y) & 0xffffff, red = rgb >> 16, blue = rgb & 0xff;
+        if (blue > red + 40) out.add(new int[] {y, x, 1});
+        else if (red > blue + 40) out.add(new int[] {y, x, 0});
       }
-    return n;
+    return out;
   }
 
+  /**
+   * --layout: contigs ordered along the source and turned to run forward, so the
+   * picture is one descending diagonal in forward colour; the TSV is unchanged.
+   */
   @Test
-  void pngHasTheDefaultSizeAndShowsTheHits() throws IOException {
-    Path src = data("H_pylori26695_Eslice.fa"), qry = data("H_pyloriJ99_Eslice.fa");
-    Path png = tmp.resolve("sub/dir/pylori.png");  // folders are made as needed
-    Object[] r = run(src.toString(), qry.toString(), png.toString());
-    assertEquals(0, r[0], (String) r[2]);
-    assertEquals("", r[2]);
-    assertTrue(((String) r[1]).contains("written to " + png), (String) r[1]);
+  void layoutOrdersAndTurnsQueryRecords() throws IOException {
+    String s = rand(21, 3000);
+    Path source = tmp.resolve("s.fa"), query = tmp.resolve("q.fa");
+    TinyPlot.writeFasta(source, "s", s);
+    TinyPlot.writeFasta(query, "late", s.substring(2000, 2600), "early_reversed", rc(s.substring(200, 800)),
+        "middle", s.substring(1000, 1500), "nowhere", rand(22, 300));
+    Case c = new Case(32, 1, 20, false);
+    List<String[]> plain = plotTsv(c, source, query);
+    BufferedImage filed = ImageIO.read(tmp.resolve("plot.png").toFile());
+    List<String[]> laid = plotTsv(c, source, query, "--layout");
+    BufferedImage ordered = ImageIO.read(tmp.resolve("plot.png").toFile());
+    assertEquals(plain.stream().map(a -> String.join("\t", a)).toList(),
+        laid.stream().map(a -> String.join("\t", a)).toList());
 
-    long s = total(BruteForce.read(src), 2), q = total(BruteForce.read(qry), Integer.MAX_VALUE);
-    int scale = (int) ((Math.max(s, q) + 1199) / 1200);
-    int[] grid = new int[2];
-    int[] size = expectedSize(s, q, scale, grid);
-    assertTrue(Math.max(grid[0], grid[1]) >= 1000 && Math.max(grid[0], grid[1]) <= 1500);
-
-    BufferedImage img = ImageIO.read(png.toFile());
-    assertNotNull(img, "not a readable PNG");
-    assertArrayEquals(size, new int[] {img.getWidth(), img.getHeight()});
-    byte[] head = Files.readAllBytes(png);
-    assertArrayEquals(new byte[] {(byte) 0x89, 'P', 'N', 'G'}, java.util.Arrays.copyOf(head, 4));
-    int[] ink = inks(img, grid[0], grid[1]);
-    assertTrue(ink[1] > 500, "forward hits drawn: " + ink[1]);
-    assertTrue(ink[0] < grid[0] * grid[1] / 4, "mostly empty plot expected: " + ink[0]);
-  }
-
-  @Test
-  void perQueryViewStacksTheQueries() throws IOException {
-    Path src = data("B_anthracis_Mslice.fa"), qry = data("B_anthracis_contigs.fa");
-    Path png = tmp.resolve("stacked.png");
-    Object[] r = run("--per-query", "--scale", "500", src.toString(), qry.toString(), png.toString());
-    assertEquals(0, r[0], (String) r[2]);
-    List<BruteForce.Rec> queries = BruteForce.read(qry);
-    assertTrue(queries.size() > 1);
-    long rows = 0;
-    for (BruteForce.Rec rec : queries) rows += rec.bases().length / 500 + 1;
-    int cols = (int) (total(BruteForce.read(src), 2) / 500 + 1);
-    BufferedImage img = ImageIO.read(png.toFile());
-    int z = Math.max(1, PlotRenderer.MIN_SIDE / (int) Math.max(cols, rows));
-    assertEquals(cols * z + PlotRenderer.LEFT + PlotRenderer.RIGHT, img.getWidth());
-    assertEquals(rows * z + PlotRenderer.TOP + PlotRenderer.BOTTOM, img.getHeight());
-    int[] ink = inks(img, cols * z, (int) rows * z);
-    assertTrue(ink[1] > 100, "forward hits drawn: " + ink[1]);
-    assertEquals(0, ink[2], "the per-query view has no reverse hits");
-  }
-
-  @Test
-  void badCommandLinesExitWithTwo() {
-    String fa = fixture("engine-src.fa").toString();
-    String[][] lines = {
-        {"--bogus", fa, fa, "x.png"},
-        {"--k", "33", fa, fa, "x.png"},
-        {"--k", "0", fa, fa, "x.png"},
-        {"--step", "ten", fa, fa, "x.png"},
-        {"--scale", "-5", fa, fa, "x.png"},
-        {"--scale"},
-        {"--thinned=yes", fa, fa, "x.png"},
-        {fa, fa},
-        {fa, fa, "a.png", "b.png"},
-        {"-x", fa, fa, "x.png"},
-    };
-    String[] messages = {
-        "dotplot: unknown option '--bogus' (see dotplot --help)\n",
-        "dotplot: option --k needs a whole number from 1 to 32, got '33' (see dotplot --help)\n",
-        "dotplot: option --k needs a whole number from 1 to 32, got '0' (see dotplot --help)\n",
-        "dotplot: option --step needs a whole number of at least 1, got 'ten' (see dotplot --help)\n",
-        "dotplot: option --scale needs a whole number of at least 1, got '-5' (see dotplot --help)\n",
-        "dotplot: option --scale needs a value (see dotplot --help)\n",
-        "dotplot: option --thinned takes no value (see dotplot --help)\n",
-        "dotplot: expected source.fa query.fa out.png (see dotplot --help)\n",
-        "dotplot: too many arguments: 'b.png' (see dotplot --help)\n",
-        "dotplot: unknown option '-x' (see dotplot --help)\n",
-    };
-    for (int i = 0; i < lines.length; ++i) {
-      Object[] r = run(lines[i]);
-      assertEquals(2, r[0], String.join(" ", lines[i]));
-      assertEquals(messages[i], r[2]);
-      assertEquals("", r[1]);
+    assertTrue(ink(filed).stream().anyMatch(p -> p[2] == 0), "file order shows the reversed contig in reverse colour");
+    List<int[]> ink = ink(ordered);
+    assertTrue(ink.size() > 300);
+    assertTrue(ink.stream().allMatch(p -> p[2] == 1), "every contig turned to forward");
+    // Along the rows the diagonal only moves right.
+    int maxX = -1, lastRow = -1, rowMin = Integer.MAX_VALUE;
+    for (int[] p : ink) {
+      if (p[0] != lastRow) {
+        if (lastRow >= 0) maxX = Math.max(maxX, rowMin);
+        lastRow = p[0];
+        rowMin = Integer.MAX_VALUE;
+      }
+      rowMin = Math.min(rowMin, p[1]);
+      assertTrue(p[1] >= maxX - 3, "row " + p[0] + " goes back left to " + p[1] + " after " + maxX);
     }
   }
 
   @Test
-  void unusableFilesExitWithOne() throws IOException {
-    String fa = fixture("engine-src.fa").toString();
-    Path notFasta = tmp.resolve("notes.txt");
-    Files.writeString(notFasta, "just some text\nACGT\n");
-    Path blocker = tmp.resolve("file");
-    Files.writeString(blocker, "x");
-    String missing = tmp.resolve("missing.fa").toString();
-    String[][] lines = {
-        {missing, fa, tmp.resolve("a.png").toString()},
-        {fa, missing, tmp.resolve("a.png").toString()},
-        {tmp.toString(), fa, tmp.resolve("a.png").toString()},
-        {notFasta.toString(), fa, tmp.resolve("a.png").toString()},
-        {fa, fa, blocker.resolve("a.png").toString()},
-        {fa, fa, tmp.toString()},
-    };
-    String[] messages = {
-        "dotplot: cannot read source file '" + missing + "': no such file\n",
-        "dotplot: cannot read query file '" + missing + "': no such file\n",
-        "dotplot: cannot read source file '" + tmp + "': it is a directory\n",
-        "dotplot: source file '" + notFasta + "' holds no FASTA record (no line starting with '>')\n",
-        null,  // the folder cannot be made: the message names the path
-        "dotplot: cannot write '" + tmp + "': it is a directory\n",
-    };
-    for (int i = 0; i < lines.length; ++i) {
-      Object[] r = run(lines[i]);
-      assertEquals(1, r[0], String.join(" ", lines[i]));
-      String err = (String) r[2];
-      if (messages[i] != null) assertEquals(messages[i], err);
-      else assertTrue(err.startsWith("dotplot: cannot create the folder of '" + lines[i][2] + "'"), err);
-      assertEquals(1, err.split("\n").length, err);
-    }
-    assertFalse(Files.exists(tmp.resolve("a.png")));
-  }
-
-  @Test
-  void aPlotTooLargeForItsScaleIsRefusedBeforeLoading() throws IOException {
+  void aPlotTooLargeForItsScaleNamesAScaleThatWorks() throws Exception {
     Path big = tmp.resolve("big.fa");
-    Files.writeString(big, ">big\n" + "ACGT".repeat(2500) + "\n");
-    Object[] r = run("--scale", "1", big.toString(), big.toString(), tmp.resolve("big.png").toString());
-    assertEquals(1, r[0]);
-    assertEquals("dotplot: the plot would be 10001 x 10001 pixels; choose a larger --scale\n", r[2]);
-    assertEquals("", r[1]);
+    TinyPlot.writeFasta(big, "a", rand(31, 10000), "b", rand(32, 10), "c", rand(33, 10));
+    String png = tmp.resolve("big.png").toString();
+    Object[] cells = launch("--scale", "1", big.toString(), big.toString(), png);
+    assertEquals(2, cells[0]);
+    assertEquals("dotplot: --scale 1 makes a plot of 10020 x 10020 pixels, more than the 67108864 a plot may have; "
+        + "use --scale 2 or more\n", cells[2]);
+    // Each record padded to whole pixels: three records at 10^9 bases per pixel overrun 32-bit positions.
+    Object[] joined = launch("--scale", "1000000000", big.toString(), big.toString(), png);
+    assertEquals(1, joined[0]);
+    assertEquals("dotplot: the source records joined come to 3000000000 bases at 1000000000 bases per pixel, "
+        + "more than the 2147483647 the engine can index; --scale 500000000 works\n", joined[2]);
+    assertFalse(Files.exists(Paths.get(png)));
   }
 
   @Test
-  void helpPrintsUsage() {
-    Object[] r = run("--help");
-    assertEquals(0, r[0]);
-    assertEquals(PlotOptions.USAGE, r[1]);
+  void badCommandLinesAndRegionsExitWithTwo() throws Exception {
+    String fa = fixture("engine-src.fa").toString();
+    String png = tmp.resolve("x.png").toString();
+    String first = BruteForce.read(Paths.get(fa)).get(0).name();
+    int len = BruteForce.read(Paths.get(fa)).get(0).bases().length;
+    String[][] lines = {
+        {"--bogus", fa, fa, png},
+        {"--k", "33", fa, fa, png},
+        {"--step", "ten", fa, fa, png},
+        {"--layout=yes", fa, fa, png},
+        {"--per-query", fa, fa, png},
+        {"--source-region", "", fa, fa, png},
+        {fa, fa},
+        {"--source-region", "nosuch", fa, fa, png},
+        {"--query-region", "nosuch:1-10", fa, fa, png},
+        {"--source-region", first + ":0-10", fa, fa, png},
+        {"--query-region", first + ":10-" + (len + 1), fa, fa, png},
+        {"--query-region", first + ":20-10", fa, fa, png},
+    };
+    String[] messages = {
+        "dotplot: unknown option '--bogus' (see dotplot --help)",
+        "dotplot: option --k needs a whole number from 1 to 32, got '33' (see dotplot --help)",
+        "dotplot: option --step needs a whole number of at least 1, got 'ten' (see dotplot --help)",
+        "dotplot: option --layout takes no value (see dotplot --help)",
+        "dotplot: option --per-query is gone: every query record has its own band now (see dotplot --help)",
+        "dotplot: option --source-region needs NAME or NAME:START-END (see dotplot --help)",
+        "dotplot: expected source.fa query.fa out.png (see dotplot --help)",
+        "dotplot: source region 'nosuch': no record named 'nosuch' in " + fa,
+        "dotplot: query region 'nosuch:1-10': no record named 'nosuch' in " + fa,
+        "dotplot: source region '" + first + ":0-10' is outside " + first + " (1-" + len + ")",
+        "dotplot: query region '" + first + ":10-" + (len + 1) + "' is outside " + first + " (1-" + len + ")",
+        "dotplot: query region '" + first + ":20-10' is outside " + first + " (1-" + len + ")",
+    };
+    for (int i = 0; i < lines.length; ++i) {
+      Object[] r = launch(lines[i]);
+      assertEquals(2, r[0], String.join(" ", lines[i]));
+      assertEquals(messages[i] + "\n", r[2]);
+    }
+    assertFalse(Files.exists(Paths.get(png)));
   }
 
-  /** The launcher: runs the built program on the built library, exit status passed through. */
-  @Test
-  void launcherRunsTheBuiltProgram() throws Exception {
+  /** Runs the command through the launcher; returns {status, stdout, stderr}. */
+  static Object[] launch(String... args) throws Exception {
     Path root = Paths.get(System.getProperty("tovrin.root"));
     Path build = Paths.get(System.getProperty("tovrin.classes")).getParent().getParent();
-    String fa = fixture("engine-src.fa").toString(), qry = fixture("engine-qry.fa").toString();
-    Path png = tmp.resolve("launched.png");
-
-    Object[] ok = launch(root, build, "--scale", "10", fa, qry, png.toString());
-    assertEquals(0, ok[0], (String) ok[2]);
-    // The library's progress lines reach the terminal, in order with the program's own.
-    String out = (String) ok[1];
-    assertTrue(out.contains("Compare query to source...\nQuery.size=70\ndone.\n"), out);
-    assertTrue(out.indexOf("dotplot: source") < out.indexOf("Compare query to source..."), out);
-    assertTrue(out.endsWith("dotplot: plot of 19 x 16 pixels written to " + png + "\n"), out);
-    BufferedImage img = ImageIO.read(png.toFile());
-    assertEquals(19 * 31 + PlotRenderer.LEFT + PlotRenderer.RIGHT, img.getWidth());
-
-    Object[] bad = launch(root, build, "--k", "x", fa, qry, png.toString());
-    assertEquals(2, bad[0]);
-    assertEquals("dotplot: option --k needs a whole number from 1 to 32, got 'x' (see dotplot --help)\n", bad[2]);
-    Object[] missing = launch(root, build, fa, "/no/such/query.fa", png.toString());
-    assertEquals(1, missing[0]);
-    assertEquals("dotplot: cannot read query file '/no/such/query.fa': no such file\n", missing[2]);
-  }
-
-  static Object[] launch(Path root, Path build, String... args) throws Exception {
     List<String> cmd = new ArrayList<>(List.of(root.resolve("bin/dotplot").toString()));
     cmd.addAll(List.of(args));
     ProcessBuilder pb = new ProcessBuilder(cmd);

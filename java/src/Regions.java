@@ -1,0 +1,58 @@
+import java.util.ArrayList;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * Regions given as NAME:START-END (1-based, inclusive) or NAME alone for a whole
+ * record, resolved against the records of a file. The name ends at the last ':'
+ * when what follows is a range, so names that hold ':' still work.
+ */
+final class Regions {
+  private Regions() {}
+
+  /** A region that names no record of the file or reaches outside its record. */
+  static final class BadRegion extends Exception {
+    private static final long serialVersionUID = 1L;
+    BadRegion(String message) { super(message); }
+  }
+
+  static List<Axis.Segment> resolve(List<String> texts, FastaInput in, String what) throws BadRegion {
+    Map<String, FastaInput.Record> byName = new HashMap<>();
+    for (FastaInput.Record r : in.records) byName.putIfAbsent(r.name, r);
+    List<Axis.Segment> out = new ArrayList<>();
+    for (String text : texts) {
+      FastaInput.Record r = byName.get(text);
+      long start = 1, end = -1;
+      if (r == null) {
+        int colon = text.lastIndexOf(':');
+        long[] range = colon < 0 ? null : range(text.substring(colon + 1));
+        if (range != null) {
+          r = byName.get(text.substring(0, colon));
+          start = range[0];
+          end = range[1];
+        }
+        if (r == null)
+          throw new BadRegion("dotplot: " + what + " region '" + text + "': no record named '"
+              + (range != null ? text.substring(0, colon) : text) + "' in " + in.label);
+      }
+      if (end < 0) end = r.length;
+      if (r.length == 0) throw new BadRegion("dotplot: " + what + " region '" + text + "': the record has no bases");
+      if (start < 1 || end > r.length || start > end)
+        throw new BadRegion("dotplot: " + what + " region '" + text + "' is outside " + r.name + " (1-" + r.length
+            + ")");
+      out.add(new Axis.Segment(r, start - 1, end - start + 1, true));
+    }
+    return out;
+  }
+
+  /** START-END as two numbers, or null when the text is not a range. */
+  private static long[] range(String t) {
+    int dash = t.indexOf('-');
+    if (dash <= 0 || dash == t.length() - 1) return null;
+    String a = t.substring(0, dash).replace(",", ""), b = t.substring(dash + 1).replace(",", "");
+    if (!a.chars().allMatch(Character::isDigit) || !b.chars().allMatch(Character::isDigit)) return null;
+    if (a.length() > 18 || b.length() > 18) return new long[] {Long.MAX_VALUE, Long.MAX_VALUE};
+    return new long[] {Long.parseLong(a), Long.parseLong(b)};
+  }
+}

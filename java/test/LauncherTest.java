@@ -252,6 +252,9 @@ class LauncherTest {
       assertArrayEquals(src, Files.readAllBytes(work.resolve("src.fa")), c[0]);
       assertArrayEquals(q, Files.readAllBytes(work.resolve("q.fa")), c[0]);
     }
+    assertEquals(new Run(2, "", "dotplot: standard input ('-') is given twice; it can be read only once\n"),
+        sh("\"$D\" --tmp \"$T\" - - o.png < q.fa"));
+    assertEquals(List.of(), list(scratch));
   }
 
   /** Out of memory, the one failure no check foresees, is still one line. */

@@ -142,12 +142,16 @@ class LauncherTest {
   @Test
   void progressLineOnlyOnATerminal() throws Exception {
     // script(1) gives the command a pseudo-terminal for all three streams.
-    Run r = sh("script -qec '\"$D\" --tmp \"$T\" --scale 10 --tsv t.tsv src.fa q.fa o.png' /dev/null");
+    String cmd = "'\"$D\" --tmp \"$T\" --scale 10 --tsv t.tsv src.fa q.fa o.png' /dev/null";
+    Run r = sh("TERM=xterm script -qec " + cmd);
     assertEquals(0, r.status(), r.err());
     String shown = r.out().replace("\r\n", "\n");
     assertTrue(shown.startsWith("\rreading src.fa\033[K"), shown);
     assertTrue(shown.endsWith("\r\033[K" + RESULT), shown);
     assertFalse(shown.contains("Compare query"), shown);
+    // A terminal that cannot clear a line gets no progress line.
+    r = sh("TERM=dumb script -qec " + cmd);
+    assertEquals(new Run(0, RESULT.replace("\n", "\r\n"), ""), r);
   }
 
   /** The same inputs in every form users have them give the same plot, each read once. */

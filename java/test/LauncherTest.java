@@ -261,7 +261,7 @@ class LauncherTest {
     assertEquals(List.of(), list(scratch));
   }
 
-  /** Out of memory, the one failure no check foresees, is still one line. */
+  /** Out of memory, the one failure no check foresees, is still one line; so is a crash of the JVM. */
   @Test
   void outOfMemoryIsOneLine() throws Exception {
     Path big = work.resolve("big.fa");
@@ -273,6 +273,22 @@ class LauncherTest {
     Run r = sh("TOVRIN_JAVA_OPTIONS=-Xmx24m \"$D\" --tmp \"$T\" --scale 75 big.fa big.fa o.png");
     assertEquals(new Run(1, "", "dotplot: out of memory; choose a larger --scale, or give Java more memory"
         + " (TOVRIN_JAVA_OPTIONS=-Xmx16g bin/dotplot ...)\n"), r);
+    assertEquals(List.of(), list(scratch));
+
+    // A crash of the JVM itself (forced here) is one line naming its report; the
+    // folder it could not remove goes with the next run.
+    r = sh("ulimit -c 0; TMPDIR=\"$T\" TOVRIN_JAVA_OPTIONS='-Xmx24m -XX:+CrashOnOutOfMemoryError' \"$D\" --scale 75"
+        + " big.fa big.fa o.png");
+    assertEquals(134, r.status());
+    assertEquals("", r.out());
+    java.util.regex.Matcher m = java.util.regex.Pattern.compile(
+        "dotplot: the Java VM crashed, its report is in (" + scratch + "/dotplot-crash-[0-9]+\\.log)\n").matcher(r.err());
+    assertTrue(m.matches(), r.err());
+    Path report = Paths.get(m.group(1));
+    assertTrue(Files.isRegularFile(report));
+    Files.delete(report);
+    assertEquals(1, list(scratch).size());
+    assertEquals(new Run(0, RESULT, ""), sh("\"$D\" --tmp \"$T\" --scale 10 --tsv t.tsv src.fa q.fa o.png"));
     assertEquals(List.of(), list(scratch));
   }
 

@@ -133,8 +133,17 @@ final class FastaInput {
     }
   }
 
+  private static boolean stdinTaken;
+
   private static InputStream open(String userPath) throws InputException, IOException {
-    if (userPath.equals("-")) return new FileInputStream(FileDescriptor.in);
+    if (userPath.equals("-")) {
+      synchronized (FastaInput.class) {
+        if (stdinTaken)
+          throw new InputException("dotplot: standard input ('-') is given twice; it can be read only once", 2);
+        stdinTaken = true;
+      }
+      return new FileInputStream(FileDescriptor.in);
+    }
     if (userPath.isEmpty()) throw new InputException("dotplot: an input file name is empty", 1);
     Path p = Paths.get(userPath);
     if (!Files.exists(p)) throw new InputException("dotplot: cannot read '" + userPath + "': no such file", 1);

@@ -49,6 +49,12 @@ final class PlotOptions {
   boolean verbose;
   String log;
 
+  /**
+   * Reads the command line. bin/dotplot reads --verbose and --log before Java
+   * starts; it skips the values of the options named in its takes_value list,
+   * so an option added here that takes its value as the next argument belongs
+   * in that list too.
+   */
   static PlotOptions parse(List<String> args) throws UsageException {
     PlotOptions o = new PlotOptions();
     String[] files = new String[3];

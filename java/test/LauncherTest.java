@@ -142,12 +142,16 @@ class LauncherTest {
   @Test
   void progressLineOnlyOnATerminal() throws Exception {
     // script(1) gives the command a pseudo-terminal for all three streams.
-    Run r = sh("script -qec '\"$D\" --tmp \"$T\" --scale 10 --tsv t.tsv src.fa q.fa o.png' /dev/null");
+    String cmd = "'\"$D\" --tmp \"$T\" --scale 10 --tsv t.tsv src.fa q.fa o.png' /dev/null";
+    Run r = sh("TERM=xterm script -qec " + cmd);
     assertEquals(0, r.status(), r.err());
     String shown = r.out().replace("\r\n", "\n");
     assertTrue(shown.startsWith("\rreading src.fa\033[K"), shown);
     assertTrue(shown.endsWith("\r\033[K" + RESULT), shown);
     assertFalse(shown.contains("Compare query"), shown);
+    // A terminal that cannot clear a line gets no progress line.
+    r = sh("TERM=dumb script -qec " + cmd);
+    assertEquals(new Run(0, RESULT.replace("\n", "\r\n"), ""), r);
   }
 
   /** The same inputs in every form users have them give the same plot, each read once. */
@@ -252,9 +256,12 @@ class LauncherTest {
       assertArrayEquals(src, Files.readAllBytes(work.resolve("src.fa")), c[0]);
       assertArrayEquals(q, Files.readAllBytes(work.resolve("q.fa")), c[0]);
     }
+    assertEquals(new Run(2, "", "dotplot: standard input ('-') is given twice; it can be read only once\n"),
+        sh("\"$D\" --tmp \"$T\" - - o.png < q.fa"));
+    assertEquals(List.of(), list(scratch));
   }
 
-  /** Out of memory, the one failure no check foresees, is still one line. */
+  /** Out of memory, the one failure no check foresees, is still one line; so is a crash of the JVM. */
   @Test
   void outOfMemoryIsOneLine() throws Exception {
     Path big = work.resolve("big.fa");
@@ -266,6 +273,22 @@ class LauncherTest {
     Run r = sh("TOVRIN_JAVA_OPTIONS=-Xmx24m \"$D\" --tmp \"$T\" --scale 75 big.fa big.fa o.png");
     assertEquals(new Run(1, "", "dotplot: out of memory; choose a larger --scale, or give Java more memory"
         + " (TOVRIN_JAVA_OPTIONS=-Xmx16g bin/dotplot ...)\n"), r);
+    assertEquals(List.of(), list(scratch));
+
+    // A crash of the JVM itself (forced here) is one line naming its report; the
+    // folder it could not remove goes with the next run.
+    r = sh("ulimit -c 0; TMPDIR=\"$T\" TOVRIN_JAVA_OPTIONS='-Xmx24m -XX:+CrashOnOutOfMemoryError' \"$D\" --scale 75"
+        + " big.fa big.fa o.png");
+    assertEquals(134, r.status());
+    assertEquals("", r.out());
+    java.util.regex.Matcher m = java.util.regex.Pattern.compile(
+        "dotplot: the Java VM crashed, its report is in (" + scratch + "/dotplot-crash-[0-9]+\\.log)\n").matcher(r.err());
+    assertTrue(m.matches(), r.err());
+    Path report = Paths.get(m.group(1));
+    assertTrue(Files.isRegularFile(report));
+    Files.delete(report);
+    assertEquals(1, list(scratch).size());
+    assertEquals(new Run(0, RESULT, ""), sh("\"$D\" --tmp \"$T\" --scale 10 --tsv t.tsv src.fa q.fa o.png"));
     assertEquals(List.of(), list(scratch));
   }
 

@@ -1,5 +1,6 @@
 #include "kmer/StreamRead.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <limits>
@@ -32,6 +33,7 @@ bool StreamDone(const std::istream& in) { return in.eof() || in.fail(); }
 namespace {
 
 inline bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+inline bool IsBlankTabOrCR(char c) { return IsBlankOrTab(c) || c == '\r'; }
 inline bool IsLowQual(char c) { return (uint8_t(c) & 0x20) != 0; }
 
 // Characters stored by the line read that delivered got (the '\n' not counted).
@@ -42,7 +44,9 @@ inline long Stored(const std::istream& in, long got, bool partial) {
 }
 
 void ParseHeader(Sequence3Bit& r, const char* buf) {
-    const std::string header(buf);
+    std::string header(buf);
+    // A carriage return ending the line is part of its line end ("\r\n").
+    if (!header.empty() && header.back() == '\r') header.pop_back();
     int next = -1;
     r.mName = GetNextWSDelimitedString(header, 1, next);
     if (next >= 0 && next < int(header.size()))
@@ -73,17 +77,24 @@ size_t TrimTrailing(char* buf, long lineStart, Report report) {
     return size_t(e + 1);
 }
 
+// "<code> sEnd=<e>", both in hexadecimal. Formatted here rather than by
+// switching std::cout to hex and back: the stream's flags are shared by every
+// thread writing to it.
+std::string HexCodeAndEnd(char c, long e) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%x sEnd=%lx", unsigned(uint8_t(c)), static_cast<unsigned long>(e));
+    return text;
+}
+
 void ReportPlain(const char* buf, char c, long e) {
-    std::cout << "\nConsuming white space: " << std::hex << int(uint8_t(c)) << " sEnd=" << e << std::dec
-              << std::endl;
+    std::cout << "\nConsuming white space: " << HexCodeAndEnd(c, e) << std::endl;
     std::cout << "Buffer=" << buf << std::endl;
 }
 
 void ReportTrim(const char* buf, char c, long e, size_t lenBefore) {
     std::cout << "bsize=" << lenBefore << std::endl;
     std::cout << "Buffer=" << buf << std::endl;
-    std::cout << "Consuming white space: " << std::hex << int(uint8_t(c)) << " sEnd=" << e << std::dec
-              << std::endl;
+    std::cout << "Consuming white space: " << HexCodeAndEnd(c, e) << std::endl;
 }
 
 // Appends a piece of a line longer than the buffer (len characters of buf),
@@ -101,40 +112,66 @@ void AppendHoldingTail(Sequence3Bit& r, std::string& held, const char* buf, size
     held.append(buf + t, len - t);
 }
 
+// The last piece of a line is in buf (len characters) and held holds what
+// earlier pieces kept back: drops the carriage return that ends the line, if
+// any, from whichever of the two holds the line's last character. Returns len.
+size_t DropLineEndCR(char* buf, size_t len, std::string& held) {
+    if (len > 0) {
+        if (buf[len - 1] == '\r') buf[--len] = 0;
+    } else if (!held.empty() && held.back() == '\r') {
+        held.pop_back();
+    }
+    return len;
+}
+
 // Appends the sequence line whose first piece is in buf (GetNextRead). A line
-// longer than the buffer is continued piece by piece; blanks and tabs at the end
-// of a piece are held back until the line shows whether they are trailing.
-// Returns false at an embedded NUL, keeping what was appended.
+// longer than the buffer is continued piece by piece; blanks, tabs and carriage
+// returns at the end of a piece are held back until the line shows whether they
+// are trailing. Returns false at an embedded NUL, keeping what was appended.
 bool AppendPlainLine(Sequence3Bit& r, std::istream& in, char* buf, int bufSize, bool partial, long got) {
     std::string held;
     long lineStart = 0;
     for (;;) {
-        const size_t len = std::strlen(buf);
+        size_t len = std::strlen(buf);
         if (len > 0 && long(len) < Stored(in, got, partial)) return false;
         if (!partial) {
+            len = DropLineEndCR(buf, len, held);
             const size_t left = TrimTrailing(buf, lineStart, [&](char c, long e, size_t) { ReportPlain(buf, c, e); });
             if (left > 0) {
                 r.AppendChars(held.data(), held.size());
                 r.AppendChars(buf, left);
-            } else {
-                for (size_t j = held.size(); j-- > 0;) ReportPlain(buf, held[j], lineStart - long(held.size()) + long(j));
+                return true;
             }
+            // Nothing of this piece is left: the line ends in what was held back.
+            size_t keep = held.size();
+            while (keep > 0 && IsBlankOrTab(held[keep - 1])) {
+                --keep;
+                ReportPlain(buf, held[keep], lineStart - long(held.size()) + long(keep));
+            }
+            r.AppendChars(held.data(), keep);
             return true;
         }
-        AppendHoldingTail(r, held, buf, len, IsBlankOrTab);
+        AppendHoldingTail(r, held, buf, len, IsBlankTabOrCR);
         lineStart += long(len);
         partial = ReadLinePiece(in, buf, bufSize, got);
     }
 }
 
-// True when the rest of the current line holds only blanks and tabs; consumes it.
+// True when the rest of the current line holds only blanks and tabs, apart from
+// a carriage return that ends it; consumes it.
 bool RestIsBlank(std::istream& in, const char* piece, char* buf, int bufSize, bool partial) {
-    bool blank = true;
-    for (const char* p = piece; *p; ++p) blank = blank && IsBlankOrTab(*p);
+    bool blank = true, cr = false;  // cr: the last character seen is a carriage return
+    auto scan = [&](const char* p) {
+        for (; *p; ++p) {
+            blank = blank && !cr && (IsBlankOrTab(*p) || *p == '\r');
+            cr = *p == '\r';
+        }
+    };
+    scan(piece);
     long got;
     while (partial) {
         partial = ReadLinePiece(in, buf, bufSize, got);
-        for (const char* p = buf; *p; ++p) blank = blank && IsBlankOrTab(*p);
+        scan(buf);
     }
     return blank;
 }
@@ -146,11 +183,17 @@ void AppendTrimmedLine(Sequence3Bit& r, std::istream& in, char* buf, int bufSize
     long lineStart = 0;
     for (;;) {
         if (!partial) {
+            DropLineEndCR(buf, std::strlen(buf), held);
             const size_t left =
                 TrimTrailing(buf, lineStart, [&](char c, long e, size_t n) { ReportTrim(buf, c, e, n); });
             if (left > 0) {
                 r.AppendChars(held.data(), held.size());
                 r.ConcatenateCStringTrimLowQual(buf);
+            } else {
+                // The line ends in what was held back: its trailing tabs go.
+                size_t keep = held.size();
+                while (keep > 0 && held[keep - 1] == '\t') --keep;
+                r.AppendChars(held.data(), keep);
             }
             return;
         }
@@ -164,12 +207,17 @@ void AppendTrimmedLine(Sequence3Bit& r, std::istream& in, char* buf, int bufSize
             while (t > 0 && buf[t - 1] == '\t') --t;
             std::string keep(buf, t), tabs(buf + t, q - t);
             const bool blankTail = RestIsBlank(in, buf + q, buf, bufSize, partial);
-            if (!blankTail || t > 0) r.AppendChars(held.data(), held.size());
+            // When the line is blank from the held characters on, their
+            // trailing tabs are trailing white space too.
+            size_t h = held.size();
+            if (blankTail && t == 0)
+                while (h > 0 && held[h - 1] == '\t') --h;
+            r.AppendChars(held.data(), h);
             r.AppendChars(keep.data(), keep.size());
             if (!blankTail) r.AppendChars(tabs.data(), tabs.size());
             return;
         }
-        AppendHoldingTail(r, held, buf, len, [](char c) { return c == '\t'; });
+        AppendHoldingTail(r, held, buf, len, [](char c) { return c == '\t' || c == '\r'; });
         lineStart += long(len);
         long got;
         partial = ReadLinePiece(in, buf, bufSize, got);
@@ -219,10 +267,16 @@ bool Sequence3Bit::GetNextReadTrimLowQual(std::istream& in, char* buf, int bufSi
 
     // Low-quality (lower-case) characters at the start of the record are lost;
     // the skip stops at a line end too, which then starts the first line.
+    // A carriage return that ends a line is part of the line end: the skip
+    // goes on to the newline after it, as in a file with plain "\n" line ends.
     int ch;
     for (;;) {
         ch = in.get();
         if (ch == std::char_traits<char>::eof()) return true;
+        if (ch == '\r') {
+            const int next = in.peek();
+            if (next == '\n' || next == std::char_traits<char>::eof()) continue;
+        }
         if (ch == '>' || !IsLowQual(char(ch))) break;
     }
     buf[0] = char(ch);

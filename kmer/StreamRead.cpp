@@ -33,7 +33,6 @@ bool StreamDone(const std::istream& in) { return in.eof() || in.fail(); }
 namespace {
 
 inline bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-inline bool IsBlankTabOrCR(char c) { return IsBlankOrTab(c) || c == '\r'; }
 inline bool IsLowQual(char c) { return (uint8_t(c) & 0x20) != 0; }
 
 // Characters stored by the line read that delivered got (the '\n' not counted).
@@ -112,46 +111,37 @@ void AppendHoldingTail(Sequence3Bit& r, std::string& held, const char* buf, size
     held.append(buf + t, len - t);
 }
 
-// The last piece of a line is in buf (len characters) and held holds what
-// earlier pieces kept back: drops the carriage return that ends the line, if
-// any, from whichever of the two holds the line's last character. Returns len.
-size_t DropLineEndCR(char* buf, size_t len, std::string& held) {
-    if (len > 0) {
-        if (buf[len - 1] == '\r') buf[--len] = 0;
-    } else if (!held.empty() && held.back() == '\r') {
-        held.pop_back();
-    }
-    return len;
+// The last piece of a line is in buf: drops the carriage return that ends the
+// line, if any. A line read delivers a piece that stops before the end of its
+// line only when the next character is not the newline, so the line's last
+// character is always in its last piece.
+void DropLineEndCR(char* buf) {
+    const size_t len = std::strlen(buf);
+    if (len > 0 && buf[len - 1] == '\r') buf[len - 1] = 0;
 }
 
 // Appends the sequence line whose first piece is in buf (GetNextRead). A line
-// longer than the buffer is continued piece by piece; blanks, tabs and carriage
-// returns at the end of a piece are held back until the line shows whether they
-// are trailing. Returns false at an embedded NUL, keeping what was appended.
+// longer than the buffer is continued piece by piece; blanks and tabs at the end
+// of a piece are held back until the line shows whether they are trailing.
+// Returns false at an embedded NUL, keeping what was appended.
 bool AppendPlainLine(Sequence3Bit& r, std::istream& in, char* buf, int bufSize, bool partial, long got) {
     std::string held;
     long lineStart = 0;
     for (;;) {
-        size_t len = std::strlen(buf);
+        const size_t len = std::strlen(buf);
         if (len > 0 && long(len) < Stored(in, got, partial)) return false;
         if (!partial) {
-            len = DropLineEndCR(buf, len, held);
+            DropLineEndCR(buf);
             const size_t left = TrimTrailing(buf, lineStart, [&](char c, long e, size_t) { ReportPlain(buf, c, e); });
             if (left > 0) {
                 r.AppendChars(held.data(), held.size());
                 r.AppendChars(buf, left);
-                return true;
+            } else {
+                for (size_t j = held.size(); j-- > 0;) ReportPlain(buf, held[j], lineStart - long(held.size()) + long(j));
             }
-            // Nothing of this piece is left: the line ends in what was held back.
-            size_t keep = held.size();
-            while (keep > 0 && IsBlankOrTab(held[keep - 1])) {
-                --keep;
-                ReportPlain(buf, held[keep], lineStart - long(held.size()) + long(keep));
-            }
-            r.AppendChars(held.data(), keep);
             return true;
         }
-        AppendHoldingTail(r, held, buf, len, IsBlankTabOrCR);
+        AppendHoldingTail(r, held, buf, len, IsBlankOrTab);
         lineStart += long(len);
         partial = ReadLinePiece(in, buf, bufSize, got);
     }
@@ -183,17 +173,12 @@ void AppendTrimmedLine(Sequence3Bit& r, std::istream& in, char* buf, int bufSize
     long lineStart = 0;
     for (;;) {
         if (!partial) {
-            DropLineEndCR(buf, std::strlen(buf), held);
+            DropLineEndCR(buf);
             const size_t left =
                 TrimTrailing(buf, lineStart, [&](char c, long e, size_t n) { ReportTrim(buf, c, e, n); });
             if (left > 0) {
                 r.AppendChars(held.data(), held.size());
                 r.ConcatenateCStringTrimLowQual(buf);
-            } else {
-                // The line ends in what was held back: its trailing tabs go.
-                size_t keep = held.size();
-                while (keep > 0 && held[keep - 1] == '\t') --keep;
-                r.AppendChars(held.data(), keep);
             }
             return;
         }
@@ -207,17 +192,12 @@ void AppendTrimmedLine(Sequence3Bit& r, std::istream& in, char* buf, int bufSize
             while (t > 0 && buf[t - 1] == '\t') --t;
             std::string keep(buf, t), tabs(buf + t, q - t);
             const bool blankTail = RestIsBlank(in, buf + q, buf, bufSize, partial);
-            // When the line is blank from the held characters on, their
-            // trailing tabs are trailing white space too.
-            size_t h = held.size();
-            if (blankTail && t == 0)
-                while (h > 0 && held[h - 1] == '\t') --h;
-            r.AppendChars(held.data(), h);
+            if (!blankTail || t > 0) r.AppendChars(held.data(), held.size());
             r.AppendChars(keep.data(), keep.size());
             if (!blankTail) r.AppendChars(tabs.data(), tabs.size());
             return;
         }
-        AppendHoldingTail(r, held, buf, len, [](char c) { return c == '\t' || c == '\r'; });
+        AppendHoldingTail(r, held, buf, len, [](char c) { return c == '\t'; });
         lineStart += long(len);
         long got;
         partial = ReadLinePiece(in, buf, bufSize, got);

@@ -1,5 +1,6 @@
 // FASTA files written with Windows line ends ("\r\n") give the plots their
-// "\n" originals give, as source and as queries: same names, sizes, hits and pixels.
+// "\n" originals give, as source and as queries: same names, sizes, hits and
+// pixels of both pixel stores.
 #include <sstream>
 
 #include "EngineTestUtil.h"
@@ -55,6 +56,14 @@ Result Plot(const std::string& source, const std::string& queries) {
         r.mPixels.push_back(e.GetIntensity2(0, x, y));
         r.mPixels.push_back(e.GetRevIntensity2(0, x, y));
       }
+    e.InitPixels2();
+    for (int q = 0; q < e.GetNumQueries(); ++q) {
+      const int tr = e.GetRows(q), tc = e.GetCols(q);
+      r.mPixels.push_back(tr);
+      r.mPixels.push_back(tc);
+      for (int y = 0; y < tr; ++y)
+        for (int x = 0; x < tc; ++x) r.mPixels.push_back(e.GetIntensity(q, x, y));
+    }
   });
   r.mSourceNames = e.mSourceIndex.mReadNames;
   r.mSourceSizes = e.mSourceIndex.mReadSizes;

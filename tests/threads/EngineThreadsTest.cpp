@@ -25,11 +25,10 @@ struct Job {
   bool mThinned;
 };
 
-// One whole plot as Java drives it, and every value Java can read back: the
-// sizes, both whole-plot maps pixel by pixel and every cell of every
+// One whole plot as Java drives it on e, and every value Java can read back:
+// the sizes, both whole-plot maps pixel by pixel and every cell of every
 // per-query table.
-std::vector<int> Plot(const Job& job) {
-  Tovrin e;
+std::vector<int> PlotOn(Tovrin& e, const Job& job) {
   e.SetScale(400);
   if (job.mThinned) e.ReadSourceThinned(job.mSource);
   else e.ReadSource(job.mSource);
@@ -57,6 +56,11 @@ std::vector<int> Plot(const Job& job) {
       for (int x = 0; x < c; ++x) out.push_back(e.GetIntensity(q, x, y));
   }
   return out;
+}
+
+std::vector<int> Plot(const Job& job) {
+  Tovrin e;
+  return PlotOn(e, job);
 }
 
 // The engines' console lines go to a file while f runs (swapping std::cout's
@@ -108,6 +112,28 @@ TEST(EngineThreads, ConcurrentPlotsEqualSingleThreadedOnes) {
   for (const std::vector<int>& e : expected) EXPECT_GT(e.size(), 1000u);
   EXPECT_NE(expected[0], expected[1]);  // the thinned plot differs: the jobs are distinct
   for (int t = 0; t < kThreads; ++t) EXPECT_TRUE(mismatches[t].empty()) << "thread " << t;
+}
+
+// Another k-mer length holds for engines that all exist before it is set:
+// none is created, and the length is not set again, while they work.
+TEST(EngineThreads, ConcurrentPlotsAtAnotherKmerLength) {
+  const Job job{Genome("H_pyloriJ99_Bslice.fa"), Genome("H_pylori26695_Bslice.fa"), false};
+  if (!Exists(job.mSource) || !Exists(job.mQueries)) GTEST_SKIP() << "genomes not fetched (scripts/fetch-data.sh)";
+  const int kThreads = 4;
+  std::vector<int> at32, at16;
+  std::vector<std::vector<int>> got(kThreads);
+  ConsoleToFile([&] {
+    at32 = Plot(job);
+    std::vector<Tovrin> engines(kThreads + 1);
+    Tovrin::SetMerSize(16);
+    at16 = PlotOn(engines[kThreads], job);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back([&, t] { got[t] = PlotOn(engines[t], job); });
+    for (std::thread& th : threads) th.join();
+    Tovrin::SetMerSize(32);
+  });
+  EXPECT_NE(at16, at32);  // the length took effect
+  for (int t = 0; t < kThreads; ++t) EXPECT_TRUE(got[t] == at16) << "thread " << t;
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
 
     std::printf("source           %s (%zu records read, %lld bases)\n", source.c_str(),
                 index.mReadNames.size(), bases);
-    std::printf("k                %d\n", Mer::mMerSize);
+    std::printf("k                %d\n", int(Mer::mMerSize));
     std::printf("indexed          %zu positions, %zu distinct k-mers, %zu buckets (load %.3f)\n", positions,
                 index.mMap.Size(), index.mMap.BucketCount(), double(index.mMap.LoadFactor()));
     std::printf("index bytes      %zu (%.2f bytes per indexed position)\n", bytes,

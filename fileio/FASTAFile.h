@@ -8,7 +8,9 @@
 //    stores the whole header as the description; reads through GetLine.
 //  - GetNextRead (streaming): one record per call in a buffer the caller owns.
 // Quality files (header lines as in FASTA, then white-space-separated integer
-// values) have four readers mirroring these, and writers.
+// values) have four readers mirroring these, and writers. Every reader takes
+// "\r\n" as a line end: a carriage return ending a line, or the input, is
+// neither a residue nor part of a name, description or value.
 //
 // Failures are reported as one line on standard output and a false result;
 // nothing is thrown except std::bad_alloc.

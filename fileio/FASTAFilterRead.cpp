@@ -38,6 +38,7 @@ bool FASTAFile::Read0(std::string path, SequenceVector& v)
         // A line read fails only at end of input, unless the line was longer
         // than GetLine can hold or the stream broke; then reading cannot go on.
         const bool stopped = !ok && !in.eof();
+        if (!stopped || !GetLineTruncated()) DropLineEndCR(line);
         if (!line.empty()) {
             if (line[0] == '>') {
                 work.mDescription.assign(line, 1, std::string::npos);

@@ -60,6 +60,7 @@ long ReadRecords(std::istream& in, SequenceVector& v, long i, int reserve)
         if (isHeader) {
             header.append(text, len);
             if (!last) continue;
+            DropLineEndCR(header);
             ReleaseSlack(rec);
             ++i;
             if (static_cast<size_t>(i) >= v.mSeqs.size()) v.mSeqs.resize(v.mSeqs.size() + kGrowStep);
@@ -78,6 +79,11 @@ long ReadRecords(std::istream& in, SequenceVector& v, long i, int reserve)
             }
             b.insert(b.end(), text, text + len);
             lineLen += len;
+            if (last && lineLen > 0 && rec->mBases.back() == '\r') {
+                // A carriage return at the end of the line belongs to its line end.
+                rec->mBases.pop_back();
+                --lineLen;
+            }
             if (last && lineLen > 0) {
                 // One trailing blank or tab (or newline) of the line is not a residue.
                 const char c = rec->mBases.back();

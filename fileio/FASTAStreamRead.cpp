@@ -56,7 +56,9 @@ bool FASTAFile::GetNextRead(std::istream& in, char* buf, int size, Sequence& s)
     }
     // The first character (normally '>') is skipped whatever it is. The
     // header is never read beyond the buffer, terminated or not.
-    SplitHeader(std::string(buf, strnlen(buf, static_cast<size_t>(size))), 1, s.mName, s.mDescription);
+    std::string header(buf, strnlen(buf, static_cast<size_t>(size)));
+    DropLineEndCR(header);
+    SplitHeader(header, 1, s.mName, s.mDescription);
 
     for (;;) {
         LinePiece p = ReadPiece(in, buf, size);
@@ -76,7 +78,9 @@ bool FASTAFile::GetNextRead(std::istream& in, char* buf, int size, Sequence& s)
             if (p.hasNul || p.broken) return false;
             bases.insert(bases.end(), buf, buf + p.len);
         }
-        // Trailing blanks and tabs (and newlines) of the line are not residues.
+        // A carriage return ending the line is part of its line end; trailing
+        // blanks and tabs (and newlines) before it are not residues either.
+        if (bases.size() > lineStart && bases.back() == '\r') bases.pop_back();
         while (bases.size() > lineStart) {
             const char c = bases.back();
             if (c != ' ' && c != '\t' && c != '\n') break;

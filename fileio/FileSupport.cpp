@@ -5,6 +5,17 @@
 
 #include "text/StringUtil.h"
 
+size_t DropLineEndCR(char* text, size_t len)
+{
+    if (len > 0 && text[len - 1] == '\r') text[--len] = '\0';
+    return len;
+}
+
+void DropLineEndCR(std::string& line)
+{
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
 void SplitHeader(const std::string& text, int start, std::string& name, std::string& description)
 {
     int next = -1;

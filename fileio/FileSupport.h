@@ -2,9 +2,17 @@
 // the readers and writers of FASTAFile.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
+
+// Line ends: "\n", or "\r\n" as written on other platforms. A carriage return
+// that ends a line's text (the text stops at its first NUL), or the input, is
+// part of the line end and is removed here; one anywhere else is an ordinary
+// character. Returns the new length.
+size_t DropLineEndCR(char* text, size_t len);
+void DropLineEndCR(std::string& line);
 
 // name = first white-space-delimited word of text at or after start;
 // description = text after the one white-space character that ends the name,

@@ -1,4 +1,5 @@
 // Quality-file readers: ReadQual (standard), ReadQualX (line reader) and ReadQual0 (plain).
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <utility>
@@ -49,6 +50,7 @@ size_t ReadQualRecords(std::istream& in, SequenceQualityVector& v, int reserve, 
             if (!last) continue;
             line = longLine.data();   // zero-terminated and writable
         }
+        DropLineEndCR(line, std::strlen(line));
         if (line[0] == '>') {
             ReleaseSlack(rec);
             ++i;
@@ -98,6 +100,7 @@ bool ReadQualLines(std::istream& in, SequenceQualityVector& v, bool splitName, c
         // than GetLine can hold or the stream broke; then reading cannot go on.
         const bool stopped = !ok && !in.eof();
         const bool truncated = stopped && GetLineTruncated();
+        if (!truncated) DropLineEndCR(line);
         if (!line.empty()) {
             if (line[0] == '>') {
                 if (splitName)

@@ -27,12 +27,21 @@ inline std::vector<std::string> ModelLines(const std::string& text) {
     return lines;
 }
 
+// The lines as the readers see them: a carriage return ending a line's text
+// belongs to the line end ("\r\n", or a "\r" that ends the input).
+inline std::vector<std::string> ModelRecordLines(const std::string& text) {
+    std::vector<std::string> lines = ModelLines(text);
+    for (std::string& line : lines)
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+    return lines;
+}
+
 // Standard reader: name = first word of the header, description = the rest
 // after its delimiter; each sequence line loses one trailing blank or tab.
 // Lines before the first header belong to no record.
 inline std::vector<ModelRecord> ModelRead(const std::string& text) {
     std::vector<ModelRecord> v;
-    for (const std::string& line : ModelLines(text)) {
+    for (const std::string& line : ModelRecordLines(text)) {
         if (!line.empty() && line[0] == '>') {
             ModelRecord r;
             const std::string header = line.substr(1);
@@ -53,7 +62,7 @@ inline std::vector<ModelRecord> ModelRead(const std::string& text) {
 // letters (IsBase) are kept, empty lines and lines before the first header are skipped.
 inline std::vector<ModelRecord> ModelRead0(const std::string& text) {
     std::vector<ModelRecord> v;
-    for (const std::string& line : ModelLines(text)) {
+    for (const std::string& line : ModelRecordLines(text)) {
         if (line.empty()) continue;
         if (line[0] == '>') {
             v.push_back(ModelRecord{"", line.substr(1), ""});

@@ -19,7 +19,7 @@ struct ModelQual {
 // otherwise the plain reader's whole header as the description.
 inline std::vector<ModelQual> ModelReadQual(const std::string& text, bool splitName) {
     std::vector<ModelQual> v;
-    for (const std::string& line : ModelLines(text)) {
+    for (const std::string& line : ModelRecordLines(text)) {
         if (!line.empty() && line[0] == '>') {
             ModelQual r;
             const std::string header = line.substr(1);

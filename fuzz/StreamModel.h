@@ -14,8 +14,9 @@ struct StreamRecord {
 };
 
 // The first line is the first header whatever it holds; a header keeps
-// bufSize - 1 characters and its first character is skipped; sequence lines
-// are taken whole, less their trailing blanks and tabs. The stream is at its
+// bufSize - 1 characters, less a carriage return that ends them, and its first
+// character is skipped; sequence lines are taken whole, less a carriage return
+// that ends them and then their trailing blanks and tabs. The stream is at its
 // end once its last line (or the empty read after a final '\n') is read, so
 // a header that is the very last line starts no record.
 inline std::vector<StreamRecord> ModelStream(const std::string& text, int bufSize) {
@@ -32,6 +33,7 @@ inline std::vector<StreamRecord> ModelStream(const std::string& text, int bufSiz
     while (true) {
         StreamRecord r;
         header.resize(std::min<size_t>(header.size(), bufSize - 1));
+        if (!header.empty() && header.back() == '\r') header.pop_back();
         int next = -1;
         r.mName = GetNextWSDelimitedString(header, 1, next);
         if (next >= 0 && next < static_cast<int>(header.size())) r.mDescription = header.substr(next);
@@ -44,6 +46,7 @@ inline std::vector<StreamRecord> ModelStream(const std::string& text, int bufSiz
                 break;
             }
             size_t n = l.size();
+            if (n > 0 && l[n - 1] == '\r') --n;
             while (n > 0 && (l[n - 1] == ' ' || l[n - 1] == '\t')) --n;
             r.mBases.append(l, 0, n);
         }

@@ -1,11 +1,12 @@
 #include "kmer/Mer.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "kmer/Sequence3Bit.h"
 #include "sequence/Sequence.h"
 
-int Mer::mMerSize = 32;
+std::atomic<int> Mer::mMerSize{32};
 
 namespace {
 
@@ -170,7 +171,7 @@ void Mer::ReverseComplement(const Mer& src) { SetValue(ReverseComplementValue(sr
 bool Mer::InSubset(unsigned s) const { return (mHigh & 7u) + 8u * (mLow & 15u) == s; }
 
 void Mer::ToSequence(Sequence& s) const {
-    const int k = mMerSize > 0 ? mMerSize : 0;
+    const int k = std::max(int(mMerSize), 0);
     s.mBases.resize(size_t(k));
     const uint64_t v = Value();
     const int n = Bases();

@@ -1,6 +1,7 @@
 // One k-mer packed two bits per base into 64 bits, with its hash and equality functors.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,7 +19,9 @@ public:
 
     // k, shared by the whole process; 1..32. Values outside that range are
     // clamped to 0..32 for the bit arithmetic so nothing shifts out of range.
-    static int mMerSize;
+    // Atomic because every engine construction stores 32 into it while other
+    // engines, on other threads, read it.
+    static std::atomic<int> mMerSize;
 
     // The k-mer spelled by s once white space is removed (exactly k characters).
     explicit Mer(std::string s);

@@ -1,6 +1,7 @@
 #include "kmer/MerHashMap.h"
 
 #include <iostream>
+#include <memory>
 
 #include "kmer/MerScan.h"
 #include "kmer/StreamRead.h"
@@ -120,10 +121,15 @@ void MerHashMap<HashF, Location>::ScanToReadNumber(std::istream& in, int n, char
 template <class HashF, class Location>
 void MerHashMap<HashF, Location>::StreamLoad(std::istream& in, int first, int last,
                                              const MerSortedIndex::Select& select) {
-    ScanToReadNumber(in, first, gseqbuf2, kSeqBuf2Size);
+    // A line buffer of this load's own, the size of gseqbuf2: engines on other
+    // threads load their sources at the same time.
+    std::unique_ptr<char[]> lineBuf(new char[kSeqBuf2Size]);
+    char* buf = lineBuf.get();
+    buf[0] = 0;
+    ScanToReadNumber(in, first, buf, kSeqBuf2Size);
     // No header found (the stream has fewer records, or none): the read gets an
     // empty header rather than a name made from whatever line came last.
-    if (gseqbuf2[0] != '>') gseqbuf2[0] = 0;
+    if (buf[0] != '>') buf[0] = 0;
     long long n = (long long)last - first + 1;
     if (n < 1) n = 1;  // the first read is always attempted
     const size_t s = mReads.mSeqs.size();
@@ -133,7 +139,7 @@ void MerHashMap<HashF, Location>::StreamLoad(std::istream& in, int first, int la
     do {
         mReads.mSeqs.emplace_back();
         Sequence3Bit& read = mReads.mSeqs.back();
-        read.GetNextRead(in, gseqbuf2, kSeqBuf2Size);
+        read.GetNextRead(in, buf, kSeqBuf2Size);
         mReadSizes.push_back(read.mBaseSize);
         mReadNames.push_back(read.mName);
         ++i;

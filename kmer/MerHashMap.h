@@ -64,9 +64,11 @@ public:
     explicit MerHashMap(size_t bucketHint = 100);
 
     // Stream loads: read records first..last (0-based, counted by header lines)
-    // with GetNextRead through gseqbuf2 and index them, every step-th position
-    // (sampled) or the k-mers whose value % mod == rem (thinned). A progress line
-    // is written for read 5000, 10000, ... A failed stream counts as an empty one.
+    // with GetNextRead through a line buffer of the load's own (not gseqbuf2, so
+    // that indexes on different threads can load at once) and index them, every
+    // step-th position (sampled) or the k-mers whose value % mod == rem (thinned).
+    // A progress line is written for read 5000, 10000, ... A failed stream
+    // counts as an empty one.
     void AddToHashMapSampled(std::istream& in, int first, int last, int step);
     void AddToHashMapThinned(std::istream& in, int first, int last, unsigned long long mod,
                              unsigned long long rem);

@@ -1,5 +1,6 @@
 #include "kmer/StreamRead.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <limits>
@@ -42,7 +43,9 @@ inline long Stored(const std::istream& in, long got, bool partial) {
 }
 
 void ParseHeader(Sequence3Bit& r, const char* buf) {
-    const std::string header(buf);
+    std::string header(buf);
+    // A carriage return ending the line is part of its line end ("\r\n").
+    if (!header.empty() && header.back() == '\r') header.pop_back();
     int next = -1;
     r.mName = GetNextWSDelimitedString(header, 1, next);
     if (next >= 0 && next < int(header.size()))
@@ -73,17 +76,24 @@ size_t TrimTrailing(char* buf, long lineStart, Report report) {
     return size_t(e + 1);
 }
 
+// "<code> sEnd=<e>", both in hexadecimal. Formatted here rather than by
+// switching std::cout to hex and back: the stream's flags are shared by every
+// thread writing to it.
+std::string HexCodeAndEnd(char c, long e) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%x sEnd=%lx", unsigned(uint8_t(c)), static_cast<unsigned long>(e));
+    return text;
+}
+
 void ReportPlain(const char* buf, char c, long e) {
-    std::cout << "\nConsuming white space: " << std::hex << int(uint8_t(c)) << " sEnd=" << e << std::dec
-              << std::endl;
+    std::cout << "\nConsuming white space: " << HexCodeAndEnd(c, e) << std::endl;
     std::cout << "Buffer=" << buf << std::endl;
 }
 
 void ReportTrim(const char* buf, char c, long e, size_t lenBefore) {
     std::cout << "bsize=" << lenBefore << std::endl;
     std::cout << "Buffer=" << buf << std::endl;
-    std::cout << "Consuming white space: " << std::hex << int(uint8_t(c)) << " sEnd=" << e << std::dec
-              << std::endl;
+    std::cout << "Consuming white space: " << HexCodeAndEnd(c, e) << std::endl;
 }
 
 // Appends a piece of a line longer than the buffer (len characters of buf),
@@ -101,6 +111,15 @@ void AppendHoldingTail(Sequence3Bit& r, std::string& held, const char* buf, size
     held.append(buf + t, len - t);
 }
 
+// The last piece of a line is in buf: drops the carriage return that ends the
+// line, if any. A line read delivers a piece that stops before the end of its
+// line only when the next character is not the newline, so the line's last
+// character is always in its last piece.
+void DropLineEndCR(char* buf) {
+    const size_t len = std::strlen(buf);
+    if (len > 0 && buf[len - 1] == '\r') buf[len - 1] = 0;
+}
+
 // Appends the sequence line whose first piece is in buf (GetNextRead). A line
 // longer than the buffer is continued piece by piece; blanks and tabs at the end
 // of a piece are held back until the line shows whether they are trailing.
@@ -112,6 +131,7 @@ bool AppendPlainLine(Sequence3Bit& r, std::istream& in, char* buf, int bufSize, 
         const size_t len = std::strlen(buf);
         if (len > 0 && long(len) < Stored(in, got, partial)) return false;
         if (!partial) {
+            DropLineEndCR(buf);
             const size_t left = TrimTrailing(buf, lineStart, [&](char c, long e, size_t) { ReportPlain(buf, c, e); });
             if (left > 0) {
                 r.AppendChars(held.data(), held.size());
@@ -127,14 +147,21 @@ bool AppendPlainLine(Sequence3Bit& r, std::istream& in, char* buf, int bufSize, 
     }
 }
 
-// True when the rest of the current line holds only blanks and tabs; consumes it.
+// True when the rest of the current line holds only blanks and tabs, apart from
+// a carriage return that ends it; consumes it.
 bool RestIsBlank(std::istream& in, const char* piece, char* buf, int bufSize, bool partial) {
-    bool blank = true;
-    for (const char* p = piece; *p; ++p) blank = blank && IsBlankOrTab(*p);
+    bool blank = true, cr = false;  // cr: the last character seen is a carriage return
+    auto scan = [&](const char* p) {
+        for (; *p; ++p) {
+            blank = blank && !cr && (IsBlankOrTab(*p) || *p == '\r');
+            cr = *p == '\r';
+        }
+    };
+    scan(piece);
     long got;
     while (partial) {
         partial = ReadLinePiece(in, buf, bufSize, got);
-        for (const char* p = buf; *p; ++p) blank = blank && IsBlankOrTab(*p);
+        scan(buf);
     }
     return blank;
 }
@@ -146,6 +173,7 @@ void AppendTrimmedLine(Sequence3Bit& r, std::istream& in, char* buf, int bufSize
     long lineStart = 0;
     for (;;) {
         if (!partial) {
+            DropLineEndCR(buf);
             const size_t left =
                 TrimTrailing(buf, lineStart, [&](char c, long e, size_t n) { ReportTrim(buf, c, e, n); });
             if (left > 0) {
@@ -219,10 +247,16 @@ bool Sequence3Bit::GetNextReadTrimLowQual(std::istream& in, char* buf, int bufSi
 
     // Low-quality (lower-case) characters at the start of the record are lost;
     // the skip stops at a line end too, which then starts the first line.
+    // A carriage return that ends a line is part of the line end: the skip
+    // goes on to the newline after it, as in a file with plain "\n" line ends.
     int ch;
     for (;;) {
         ch = in.get();
         if (ch == std::char_traits<char>::eof()) return true;
+        if (ch == '\r') {
+            const int next = in.peek();
+            if (next == '\n' || next == std::char_traits<char>::eof()) continue;
+        }
         if (ch == '>' || !IsLowQual(char(ch))) break;
     }
     buf[0] = char(ch);

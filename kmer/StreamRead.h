@@ -18,6 +18,9 @@
 // parses the header, skips lower-case (bit 0x20) characters at the start of the
 // record, and appends each line up to its first low-quality character.
 //
+// A carriage return ending a line (or the input) is part of the line end, in
+// headers and sequence lines alike; elsewhere it is a base with code 6.
+//
 // Lines longer than the buffer are read whole in buffer-sized pieces; a header
 // longer than the buffer keeps its first bufSize - 1 characters. A stream in the
 // failed state counts as end of input. Neither reader writes past buf[bufSize - 1].

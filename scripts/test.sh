@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite: the plain build (native and
-# Java tests) and the AddressSanitizer/UndefinedBehaviorSanitizer build of the native tests.
+# Java tests), the AddressSanitizer/UndefinedBehaviorSanitizer build of the native
+# tests and the ThreadSanitizer build of the threaded engine test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,6 +14,13 @@ ctest --test-dir build --output-on-failure -j 2
 bash scripts/build.sh build-asan -DTOVRIN_SANITIZE=ON -DTOVRIN_JAVA_TESTS=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j 2
+
+# Engines on several threads at once, under ThreadSanitizer: only that test program
+# and the libraries it links are built in this tree.
+cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRIN_SANITIZE_THREAD=ON \
+  -DTOVRIN_JAVA_TESTS=OFF >/dev/null
+cmake --build "$root/build-tsan" -j "$(nproc)" --target engine_threads_tests
+TSAN_OPTIONS=halt_on_error=1 "$root/build-tsan/tests/engine_threads_tests"
 
 # Fuzz smoke: every libFuzzer target (clang, ASan+UBSan) for a few seconds from its seeds.
 bash fuzz/run.sh 3

@@ -5,9 +5,10 @@
 
 // Sizes of the two process-wide line buffers.
 constexpr int kReadBufSize = 300000;   // readbuf: the line buffer of GetLine
-constexpr int kSeqBuf2Size = 500000;   // gseqbuf2: the line buffer of the streaming packed reads
+constexpr int kSeqBuf2Size = 500000;   // gseqbuf2: the line buffer of the k-mer sets' stream reads
 
-// Zero-filled at load time. Shared by the whole process: one reading thread at a time.
+// Zero-filled at load time. Shared by the whole process: one reading thread at a
+// time. No engine operation uses them (a source load has a buffer of its own).
 extern char readbuf[kReadBufSize];
 extern char gseqbuf2[kSeqBuf2Size];
 

@@ -1,6 +1,14 @@
 /**
  * Native entry points of libTovrin. An engine is addressed by the opaque long
  * handle that new_Tovrin returns (0 means no engine); it lives until delete_Tovrin.
+ *
+ * <p>Threads: several threads may each drive an engine of their own at the same
+ * time, and get exactly the plots they would get one at a time, as long as all
+ * engines use the default k-mer length of 32 (their console lines may interleave).
+ * A host must not call one engine from two threads at once, nor call
+ * Tovrin_SetMerSize, which changes the k-mer length of every engine, or, after
+ * setting another length, new_Tovrin, which sets it back to 32, while any engine
+ * is working.
  */
 public class MarluJNI {
   static {

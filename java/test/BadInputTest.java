@@ -93,7 +93,7 @@ class BadInputTest {
 
     byte[] lf = Files.readAllBytes(tiny.source);
     add("CRLF line ends", new String(lf, StandardCharsets.US_ASCII).replace("\n", "\r\n").getBytes(StandardCharsets.US_ASCII),
-        2, 1500 + 25 + 900 + 15);  // every sequence line keeps its carriage return
+        2, 1500 + 900);  // the carriage returns are part of the line ends: no base
 
     Path many = dir.resolve("many.fa");
     try (OutputStream o = Files.newOutputStream(many)) {

@@ -20,8 +20,9 @@ TEST(FASTAFilterRead, KeepsOnlyBaseLettersAndTheWholeHeader)
 {
     const std::vector<FilterCase> cases = {
         {"non-bases dropped, header kept whole", ">r1 d\nAC-GTN xz\n", {{"", "r1 d", "ACGTNx"}}},
-        {"CRLF: carriage returns dropped from residues, kept in the header",
-         ">r1 d\r\nAC\r\nGT\r\n", {{"", "r1 d\r", "ACGT"}}},
+        {"CRLF: the carriage return ending a line is part of the line end",
+         ">r1 d\r\nAC\r\n\r\nGT\r", {{"", "r1 d", "ACGT"}}},
+        {"a carriage return inside a header is kept", ">r1\rd\r\nA\n", {{"", "r1\rd", "A"}}},
         {"two records, blank lines, no final newline", ">a\n\nac\n>b  x\n\nNNxX*\n\ntt",
          {{"", "a", "ac"}, {"", "b  x", "NNxXtt"}}},
         {"empty file", "", {}},

@@ -49,7 +49,7 @@ TEST(QualityRead, StandardReaderOnStreamsAndFiles)
         {"separators of every kind, no final newline", ">r1\n  1\t2  3 \t\n-4", true,
          {{"r1", "", {1, 2, 3, -4}}}, 0},
         {"words that are not numbers", ">r1\n12 abc 7 3.7 +5 x9\n", true, {{"r1", "", {12, 0, 7, 3, 5, 0}}}, 0},
-        {"CRLF", ">r1 d\r\n20 30\r\n", true, {{"r1", "d\r", {20, 30}}}, 0},
+        {"CRLF: an empty line is still empty", ">r1 d\r\n20 30 \r\n\r\n40\r", true, {{"r1", "d", {20, 30, 40}}}, 1},
         {"header rules of the FASTA reader", ">  r3  x y  \n1\n>\n2\n", true,
          {{"r3", " x y  ", {1}}, {"", "", {2}}}, 0},
         {"values before the first header are ignored", "5 6\n>r1\n7\n", true, {{"r1", "", {7}}}, 0},
@@ -170,7 +170,7 @@ TEST(QualityRead, LineAndPlainReaders)
         {"blank lines are silent, no final newline", ">a\n\n \n1\t2\n\n>b\n3", {{"a", "", {1, 2}}, {"b", "", {3}}},
          {{"", "a", {1, 2}}, {"", "b", {3}}}},
         {"values before the first header are ignored", "9\n>a\n1\n", {{"a", "", {1}}}, {{"", "a", {1}}}},
-        {"CRLF", ">a x\r\n5 6\r\n", {{"a", "x\r", {5, 6}}}, {{"", "a x\r", {5, 6}}}},
+        {"CRLF", ">a x\r\n5 6 \r\n\r\n7\r", {{"a", "x", {5, 6, 7}}}, {{"", "a x", {5, 6, 7}}}},
     };
     TempDir dir;
     for (const LineCase& c : cases) {

@@ -77,13 +77,19 @@ TEST(GetNextRead, TrailingWhiteSpaceIsRemovedWithDebugLines) {
               "\nConsuming white space: 9 sEnd=3\nBuffer=A C\t\n");
 }
 
-TEST(GetNextRead, CarriageReturnIsABaseWithCodeSix) {
-    std::istringstream in(">r\r\nAC\r\nGT\r\n");
+// A carriage return ending a line is part of the line end; one inside a line
+// is a base with code 6.
+TEST(GetNextRead, CarriageReturnAtALineEndIsNoBase) {
+    std::istringstream in(">r d\r\nAC\r\nG\rT \r\n\r\n>s\r\nA\r");
     LineBuffer buf(100);
     Sequence3Bit r;
     r.GetNextRead(in, buf.Data(), buf.Size());
-    EXPECT_EQ(r.mName, "r\r");
-    EXPECT_EQ(Codes(r), "016326");
+    EXPECT_EQ(r.mName, "r");
+    EXPECT_EQ(r.mDescription, "d");
+    EXPECT_EQ(Codes(r), "01362");
+    r.GetNextRead(in, buf.Data(), buf.Size());
+    EXPECT_EQ(r.mName, "s");
+    EXPECT_EQ(Codes(r), "0");
 }
 
 TEST(GetNextRead, EmbeddedNulReturnsFalseKeepingWhatWasRead) {

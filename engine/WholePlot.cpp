@@ -11,13 +11,31 @@ void Tovrin::InitPixels() {
   std::cout << "InitPixels Start" << std::endl;
   mIntensityMap.Clear();
   mRevIntensityMap.Clear();
-  auto bin = [&](const std::vector<MerSearchResultVec<SingleSourceMerLocation>>& lists, IntensityMap& map) {
-    for (const auto& hits : lists)
-      for (const auto& hit : hits) {
-        const int x = static_cast<int>((static_cast<long long>(hit.mLocation.mPos) + k) / scale);
-        const int y = static_cast<int>((static_cast<long long>(static_cast<unsigned>(hit.mQueryPos)) + k) / scale);
-        map.Add(Coord{y, x});
-      }
+  // Consecutive hits of a lookup mostly share a pixel (a repeat's copies fall
+  // into a few columns): each run of hits on one pixel is one map update.
+  auto bin = [&](const std::vector<HitList>& lists, IntensityMap& map) {
+    for (const HitList& list : lists) {
+      Coord run{0, 0};
+      int n = 0;
+      const HitLookup* rowOf = nullptr;
+      int y = 0;
+      ForEachHit(mSourceIndex, list, 0, [&](const HitLookup& lookup, uint32_t word, bool dropped) {
+        if (dropped) return;
+        if (&lookup != rowOf) {
+          rowOf = &lookup;
+          y = static_cast<int>((static_cast<long long>(static_cast<unsigned>(lookup.mQueryPos)) + k) / scale);
+        }
+        const int x = static_cast<int>((static_cast<long long>(word & 0x7FFFFFFFu) + k) / scale);
+        if (n != 0 && x == run.mX && y == run.mY) {
+          ++n;
+          return;
+        }
+        if (n != 0) map.Add(run, n);
+        run = Coord{y, x};
+        n = 1;
+      });
+      if (n != 0) map.Add(run, n);
+    }
   };
   bin(FwdHitsVec, mIntensityMap);
   bin(RevHitsVec, mRevIntensityMap);

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "engine/FastDivide.h"
+
 namespace {
 
 // Pixels needed to hold a hit whose k-mer starts at maxPos: the hit is binned
@@ -75,6 +77,8 @@ void Tovrin::InitPixels2() {
     std::cout << "SourcePixels = " << sourcePixels << "\tQueryPixels=" << queryPixels << std::endl;
     mPixels[q].Init(0);
   }
+  const FastDivide perPixel(static_cast<uint32_t>(mScale));
+  const uint32_t k32 = static_cast<uint32_t>(k);
   for (size_t q = 0; q < binned; ++q) {
     Table<int>& t = mPixels[q];
     // Every kept hit has its cell as long as k is what the lookups were made
@@ -91,9 +95,9 @@ void Tovrin::InitPixels2() {
       if (dropped) return;
       if (&lookup != colOf) {
         colOf = &lookup;
-        col = static_cast<size_t>((static_cast<long long>(static_cast<unsigned>(lookup.mQueryPos)) + k) / scale);
+        col = perPixel(static_cast<uint32_t>(lookup.mQueryPos) + k32);
       }
-      const size_t row = static_cast<size_t>((static_cast<long long>(word & 0x7FFFFFFFu) + k) / scale);
+      const size_t row = perPixel((word & 0x7FFFFFFFu) + k32);
       if (n != 0 && row == runRow && col == runCol) {
         ++n;
         return;

@@ -1,40 +1,97 @@
 #include "engine/Tovrin.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iostream>
+#include <vector>
+
+#include "engine/FastDivide.h"
+
+namespace {
+
+// The counts of one plot row, gathered in a dense column array and added to
+// the map when the row changes: the lookups of a list come in query order,
+// so a row's hits arrive together and each of its pixels costs one map
+// update. A run of hits on one column (a repeat's copies side by side) is
+// counted in a register first. Columns past the array (none while k is what
+// the lookups were made with) go to the map directly.
+class RowCounts {
+public:
+  RowCounts(IntensityMap& map, size_t cols) : mMap(map), mCounts(cols, 0) {}
+  ~RowCounts() { Flush(); }
+  void Add(int y, uint32_t x) {
+    if (x == mRunX && y == mY) {
+      ++mRun;
+      return;
+    }
+    EndRun();
+    if (y != mY) {
+      Flush();
+      mY = y;
+    }
+    mRunX = x;
+    mRun = 1;
+  }
+  void Flush() {
+    EndRun();
+    for (uint32_t x : mTouched) {
+      mMap.Add(Coord{mY, static_cast<int>(x)}, mCounts[x]);
+      mCounts[x] = 0;
+    }
+    mTouched.clear();
+  }
+
+private:
+  void EndRun() {
+    if (mRun == 0) return;
+    if (mRunX >= mCounts.size()) {
+      mMap.Add(Coord{mY, static_cast<int>(mRunX)}, mRun);
+    } else {
+      if (mCounts[mRunX] == 0) mTouched.push_back(mRunX);
+      mCounts[mRunX] += mRun;
+    }
+    mRun = 0;
+  }
+
+  IntensityMap& mMap;
+  std::vector<int> mCounts;
+  std::vector<uint32_t> mTouched;
+  int mY = -1;
+  uint32_t mRunX = 0;
+  int mRun = 0;
+};
+
+// Longest row array kept (16 MiB); a finer plot bins straight into the map.
+const size_t kMaxRowColumns = size_t(1) << 22;
+
+}  // namespace
 
 // A hit's pixel holds the base just past its k-mer on each axis. Rows count
 // from the start of the hit's own query, so the queries overlay one another.
 void Tovrin::InitPixels() {
   if (!ScaleUsable("InitPixels")) return;
-  const long long scale = mScale;
-  const long long k = Mer::mMerSize;
+  const FastDivide perPixel(static_cast<uint32_t>(mScale));
+  const uint32_t k = static_cast<uint32_t>(Mer::mMerSize);
   std::cout << "InitPixels Start" << std::endl;
   mIntensityMap.Clear();
   mRevIntensityMap.Clear();
-  // Consecutive hits of a lookup mostly share a pixel (a repeat's copies fall
-  // into a few columns): each run of hits on one pixel is one map update.
+  // Every hit lies inside a source record: its column is at most this.
+  int longestRecord = 0;
+  for (int n : mSourceIndex.mReadSizes) longestRecord = std::max(longestRecord, n);
+  const size_t cols = static_cast<size_t>(perPixel(static_cast<uint32_t>(longestRecord) + k)) + 1;
   auto bin = [&](const std::vector<HitList>& lists, IntensityMap& map) {
+    RowCounts row(map, std::min(cols, kMaxRowColumns));
     for (const HitList& list : lists) {
-      Coord run{0, 0};
-      int n = 0;
       const HitLookup* rowOf = nullptr;
       int y = 0;
       ForEachHit(mSourceIndex, list, 0, [&](const HitLookup& lookup, uint32_t word, bool dropped) {
         if (dropped) return;
         if (&lookup != rowOf) {
           rowOf = &lookup;
-          y = static_cast<int>((static_cast<long long>(static_cast<unsigned>(lookup.mQueryPos)) + k) / scale);
+          y = static_cast<int>(perPixel(static_cast<uint32_t>(lookup.mQueryPos) + k));
         }
-        const int x = static_cast<int>((static_cast<long long>(word & 0x7FFFFFFFu) + k) / scale);
-        if (n != 0 && x == run.mX && y == run.mY) {
-          ++n;
-          return;
-        }
-        if (n != 0) map.Add(run, n);
-        run = Coord{y, x};
-        n = 1;
+        row.Add(y, perPixel((word & 0x7FFFFFFFu) + k));
       });
-      if (n != 0) map.Add(run, n);
     }
   };
   bin(FwdHitsVec, mIntensityMap);

@@ -58,14 +58,15 @@ void ForEachHit(const SourceMerIndex& index, const HitList& list, size_t from, F
   const size_t n = list.mLookups.size();
   const bool sameK = list.mMerSize == Mer::mMerSize;
   const uint32_t revBit = list.mRevBit;
-  uint32_t prev = 0;
-  bool havePrev = false;
+  // No location word is 2^32: the first hit visited has no equal before it.
+  // (64 bits also keep the compiler from assuming that the caller's int
+  // stores may change it.)
+  uint64_t prev = uint64_t(1) << 32;
   const HitLookup* lookup = nullptr;
   auto hit = [&](uint32_t loc) {
     const uint32_t word = loc | revBit;
-    f(*lookup, word, havePrev && word == prev);
+    f(*lookup, word, word == prev);
     prev = word;
-    havePrev = true;
   };
   for (size_t i = from; i < n; ++i) {
     if (i + kHitLookupsAhead < n && lookups[i + kHitLookupsAhead].mCount > kInlineLocations)

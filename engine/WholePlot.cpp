@@ -12,28 +12,27 @@ namespace {
 // The counts of one plot row, gathered in a dense column array and added to
 // the map when the row changes: the lookups of a list come in query order,
 // so a row's hits arrive together and each of its pixels costs one map
-// update. A run of hits on one column (a repeat's copies side by side) is
-// counted in a register first. Columns past the array (none while k is what
-// the lookups were made with) go to the map directly.
+// update. Columns past the array (none while k is what the lookups were made
+// with) go to the map directly.
 class RowCounts {
 public:
   RowCounts(IntensityMap& map, size_t cols) : mMap(map), mCounts(cols, 0) {}
   ~RowCounts() { Flush(); }
-  void Add(int y, uint32_t x) {
-    if (x == mRunX && y == mY) {
-      ++mRun;
-      return;
-    }
-    EndRun();
+  // Adds n hits at column x of row y.
+  void Add(int y, uint32_t x, int n) {
+    if (n == 0) return;
     if (y != mY) {
       Flush();
       mY = y;
     }
-    mRunX = x;
-    mRun = 1;
+    if (x >= mCounts.size()) {
+      mMap.Add(Coord{y, static_cast<int>(x)}, n);
+      return;
+    }
+    if (mCounts[x] == 0) mTouched.push_back(x);
+    mCounts[x] += n;
   }
   void Flush() {
-    EndRun();
     for (uint32_t x : mTouched) {
       mMap.Add(Coord{mY, static_cast<int>(x)}, mCounts[x]);
       mCounts[x] = 0;
@@ -42,23 +41,10 @@ public:
   }
 
 private:
-  void EndRun() {
-    if (mRun == 0) return;
-    if (mRunX >= mCounts.size()) {
-      mMap.Add(Coord{mY, static_cast<int>(mRunX)}, mRun);
-    } else {
-      if (mCounts[mRunX] == 0) mTouched.push_back(mRunX);
-      mCounts[mRunX] += mRun;
-    }
-    mRun = 0;
-  }
-
   IntensityMap& mMap;
   std::vector<int> mCounts;
   std::vector<uint32_t> mTouched;
   int mY = -1;
-  uint32_t mRunX = 0;
-  int mRun = 0;
 };
 
 // Longest row array kept (16 MiB); a finer plot bins straight into the map.
@@ -82,16 +68,27 @@ void Tovrin::InitPixels() {
   auto bin = [&](const std::vector<HitList>& lists, IntensityMap& map) {
     RowCounts row(map, std::min(cols, kMaxRowColumns));
     for (const HitList& list : lists) {
-      const HitLookup* rowOf = nullptr;
-      int y = 0;
+      // The current run: hits of one lookup in one column. 64-bit, so that
+      // the compiler keeps it in registers across the int stores of RowCounts.
+      const HitLookup* runOf = nullptr;
+      uint64_t runX = 0, run = 0;
       ForEachHit(mSourceIndex, list, 0, [&](const HitLookup& lookup, uint32_t word, bool dropped) {
         if (dropped) return;
-        if (&lookup != rowOf) {
-          rowOf = &lookup;
-          y = static_cast<int>(perPixel(static_cast<uint32_t>(lookup.mQueryPos) + k));
+        const uint64_t x = perPixel((word & 0x7FFFFFFFu) + k);
+        if (x == runX && &lookup == runOf) {
+          ++run;
+          return;
         }
-        row.Add(y, perPixel((word & 0x7FFFFFFFu) + k));
+        if (runOf != nullptr)
+          row.Add(static_cast<int>(perPixel(static_cast<uint32_t>(runOf->mQueryPos) + k)), static_cast<uint32_t>(runX),
+                  static_cast<int>(run));
+        runOf = &lookup;
+        runX = x;
+        run = 1;
       });
+      if (runOf != nullptr)
+        row.Add(static_cast<int>(perPixel(static_cast<uint32_t>(runOf->mQueryPos) + k)), static_cast<uint32_t>(runX),
+                static_cast<int>(run));
     }
   };
   bin(FwdHitsVec, mIntensityMap);

@@ -177,6 +177,7 @@ void Tovrin::CompareThinnedQuery(const Sequence& query, size_t end, HitList& fwd
   if (k < 1 || k > 32) {  // no rolling value for a length the k-mer cannot hold, and no hit
     for (size_t pos = 0; pos < end; ++pos) {
       ReportProgress(pos);
+      // Built for the thinning test as ever: Mer reports a k-mer the query cannot hold.
       (void)Mer(query, static_cast<int>(pos)).Value();
     }
     return;

@@ -227,11 +227,15 @@ void Tovrin::CompareQueries(bool thinned) {
     // Positions below len - 31: the last one still holds a whole 32-base k-mer.
     // A query of 31 bases or fewer has none.
     const size_t end = len > 31 ? len - 31 : 0;
-    // Room for one lookup per visited position (sampled) or about one per
-    // modulus (thinned, grown if more pass); pages never written stay unused.
-    const size_t visits = thinned ? end / std::max<uint64_t>(mThinModulus, 1) + end / 64 + 16 : (end + step - 1) / step;
-    fwd.mLookups.reserve(freshFwd + visits);
-    rev.mLookups.reserve(freshRev + visits);
+    // Sampled: room for one lookup per visited position, so the lists never
+    // move while they grow (pages never written stay unused). Thinned lists
+    // grow as needed: few positions pass the test, and a reserve sized for
+    // them measured larger than growing.
+    if (!thinned) {
+      const size_t visits = (end + step - 1) / step;
+      fwd.mLookups.reserve(freshFwd + visits);
+      rev.mLookups.reserve(freshRev + visits);
+    }
     if (thinned) CompareThinnedQuery(query, end, fwd, rev);
     else CompareSampledQuery(query, end, step, fwd, rev);
     std::cout << "done." << std::endl;

@@ -204,8 +204,12 @@ int main(int argc, char** argv) {
         e->Compare();
     cmp.Stop();
     size_t fwdHits = 0, revHits = 0;
+    // Kept hits, as counted by Compare (the lists hold lookups, not hits).
     for (const auto& v : e->FwdHitsVec) fwdHits += v.size();
     for (const auto& v : e->RevHitsVec) revHits += v.size();
+    size_t lookups = 0;
+    for (const auto* vs : {&e->FwdHitsVec, &e->RevHitsVec})
+        for (const auto& v : *vs) lookups += v.mLookups.size();
 
     stats.Start();
     e->ComputeStats();
@@ -249,12 +253,12 @@ int main(int argc, char** argv) {
         }
     }
     std::fprintf(stderr,
-                 "t_engine %.4f\nc_engine %.4f\nwindow %d %d\nhits %zu %zu\npixel_sums %lld %lld %lld\n"
+                 "t_engine %.4f\nc_engine %.4f\nwindow %d %d\nhits %zu %zu\nhit_lookups %zu\npixel_sums %lld %lld %lld\n"
                  "indexed_positions %zu\ndistinct_kmers %zu\nbuckets %zu\ntable_bytes %zu\n"
                  "index_bytes %zu\nindex_heap_bytes %zu\n"
                  "index_bytes_per_position %.2f\nindex_heap_bytes_per_position %.2f\n"
                  "rss_start_kb %ld\nrss_after_index_kb %ld\nrss_peak_kb %ld\n",
-                 wall, cpu, cols, rows, fwdHits, revHits, fwdSum, revSum, nonEmpty, positions, distinct, buckets, tableBytes, indexBytes,
+                 wall, cpu, cols, rows, fwdHits, revHits, lookups, fwdSum, revSum, nonEmpty, positions, distinct, buckets, tableBytes, indexBytes,
                  heapIndex, positions ? double(indexBytes) / double(positions) : 0.0,
                  positions ? double(heapIndex) / double(positions) : 0.0, rssStart, rssIndex, rssPeak);
     return 0;

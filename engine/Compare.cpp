@@ -1,30 +1,88 @@
 #include "engine/Tovrin.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
+#include <string>
 
 namespace {
 
-using HitList = MerSearchResultVec<SingleSourceMerLocation>;
-
-// Keeps the first hit of every run of consecutive hits with the same location
-// word (position and reverse flag); returns how many were dropped. One pass,
-// the same result as erasing each repeat in place.
-int RemoveRedundant(HitList& hits) {
-  if (hits.size() < 2) return 0;
-  size_t kept = 0;
-  for (size_t i = 1; i < hits.size(); ++i) {
-    if (hits[i].mLocation.Word() == hits[kept].mLocation.Word()) continue;
-    if (++kept != i) hits[kept] = hits[i];
-  }
-  const int removed = static_cast<int>(hits.size() - (kept + 1));
-  hits.resize(kept + 1);
-  return removed;
-}
-
 void ReportProgress(size_t pos) {
   if ((pos + 1) % 100000 == 0) std::cout << static_cast<int>(pos) << " query bases searched." << std::endl;
+}
+
+// Keeps a productive lookup: its hits are expanded only when they are used.
+// One or two locations are kept as they are, read from what the count just
+// fetched.
+inline void Record(const SourceMerIndex& index, uint64_t value, int pos, HitList& list) {
+  const size_t count = index.CountValueLocations(value);
+  if (count == 0) return;
+  uint64_t key = value;
+  if (count <= kInlineLocations) {
+    key = 0;
+    unsigned shift = 0;
+    index.ForValueLocations(value, count, [&](uint32_t loc) {
+      key |= static_cast<uint64_t>(loc) << shift;
+      shift += 32;
+    });
+  }
+  list.mLookups.push_back(HitLookup{key, pos, static_cast<uint32_t>(count)});
+}
+
+// Console lines gathered and written a block at a time, one flush per block:
+// the same text as one flushed line each, without a flush per line.
+class LineBlock {
+public:
+  ~LineBlock() { Flush(); }
+  void BugSourceIdx(int v) {
+    mText += "Compare bugSourceIdx = ";
+    mText += std::to_string(v);
+    mText += '\n';
+    if (mText.size() >= kBlockBytes) Flush();
+  }
+  void Flush() {
+    if (mText.empty()) return;
+    std::cout.write(mText.data(), static_cast<std::streamsize>(mText.size()));
+    std::cout.flush();
+    mText.clear();
+  }
+
+private:
+  static const size_t kBlockBytes = 1 << 16;
+  std::string mText;
+};
+
+// Settles the lookups appended from `fresh` on: counts their hits that equal
+// the hit just before them (the redundant ones, which are dropped), adds the
+// others to the list's count and maxima, and returns the number dropped. With
+// bugLines, writes a "Compare bugSourceIdx" line for every forward hit at
+// source positions 350001..599999 in list order: the kept hits of the earlier
+// lookups, then every hit of the new ones, dropped or not.
+int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool bugLines) {
+  const size_t from = bugLines || fresh == 0 ? 0 : fresh - 1;  // the hit before the first new one
+  const HitLookup* firstNew = list.mLookups.data() + fresh;
+  LineBlock lines;
+  int removed = 0;
+  size_t kept = 0;
+  int maxSource = list.mMaxSourcePos, maxQuery = list.mMaxQueryPos;
+  ForEachHit(index, list, from, [&](const HitLookup& lookup, uint32_t word, bool dropped) {
+    const int pos = static_cast<int>(word & 0x7FFFFFFFu);
+    const bool isNew = &lookup >= firstNew;
+    if (bugLines && (isNew || !dropped) && pos >= 350001 && pos <= 599999) lines.BugSourceIdx(pos);
+    if (!isNew) return;
+    if (dropped) {
+      ++removed;
+      return;
+    }
+    ++kept;
+    maxSource = std::max(maxSource, pos);
+    maxQuery = std::max(maxQuery, lookup.mQueryPos);
+  });
+  list.mHitCount += kept;
+  list.mMaxSourcePos = maxSource;
+  list.mMaxQueryPos = maxQuery;
+  return removed;
 }
 
 // Looked-up positions whose table slots are requested before their lookup.
@@ -62,8 +120,8 @@ void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end
     if (!visit(pos, f)) continue;
     if (pending == kLookupsAhead) {
       const Pending& p = ring[head];
-      index.FindValueLocations(p.mFwd, p.mPos, 0, fwd);
-      index.FindValueLocations(p.mRev, p.mPos, 0x80000000u, rev);
+      Record(index, p.mFwd, p.mPos, fwd);
+      Record(index, p.mRev, p.mPos, rev);
       head = (head + 1) % kLookupsAhead;
       --pending;
     }
@@ -81,17 +139,15 @@ void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end
   }
   for (; pending > 0; --pending, head = (head + 1) % kLookupsAhead) {
     const Pending& p = ring[head];
-    index.FindValueLocations(p.mFwd, p.mPos, 0, fwd);
-    index.FindValueLocations(p.mRev, p.mPos, 0x80000000u, rev);
+    Record(index, p.mFwd, p.mPos, fwd);
+    Record(index, p.mRev, p.mPos, rev);
   }
 }
 
 }  // namespace
 
 // Every step-th position below end.
-void Tovrin::CompareSampledQuery(const Sequence& query, size_t end, size_t step,
-                                 MerSearchResultVec<SingleSourceMerLocation>& fwd,
-                                 MerSearchResultVec<SingleSourceMerLocation>& rev) {
+void Tovrin::CompareSampledQuery(const Sequence& query, size_t end, size_t step, HitList& fwd, HitList& rev) {
   if (end == 0) return;
   const int k = Mer::mMerSize;
   if (k < 1 || k > 32) {  // no k-mer of such a length is ever found
@@ -115,17 +171,14 @@ void Tovrin::CompareSampledQuery(const Sequence& query, size_t end, size_t step,
 
 // Every position below end whose k-mer value passes the thinning test, which
 // is taken once per position on the rolled value.
-void Tovrin::CompareThinnedQuery(const Sequence& query, size_t end,
-                                 MerSearchResultVec<SingleSourceMerLocation>& fwd,
-                                 MerSearchResultVec<SingleSourceMerLocation>& rev) {
+void Tovrin::CompareThinnedQuery(const Sequence& query, size_t end, HitList& fwd, HitList& rev) {
   if (end == 0) return;
   const int k = Mer::mMerSize;
-  if (k < 1 || k > 32) {  // no rolling value for a length the k-mer cannot hold
+  if (k < 1 || k > 32) {  // no rolling value for a length the k-mer cannot hold, and no hit
     for (size_t pos = 0; pos < end; ++pos) {
       ReportProgress(pos);
-      if (Mer(query, static_cast<int>(pos)).Value() % mThinModulus != mThinRemainder) continue;
-      mSourceIndex.FindMerLocations(query, static_cast<int>(pos), fwd);
-      mSourceIndex.FindRevMerLocations(query, static_cast<int>(pos), rev);
+      // Built for the thinning test as ever: Mer reports a k-mer the query cannot hold.
+      (void)Mer(query, static_cast<int>(pos)).Value();
     }
     return;
   }
@@ -155,30 +208,40 @@ void Tovrin::CompareQueries(bool thinned) {
   }
   const size_t step = thinned ? 1 : static_cast<size_t>(mSampleIncrement);
   std::cout << "Compare query to source..." << std::endl;
+  const int k = Mer::mMerSize;
   for (size_t q = 0; q < Queries.mSeqs.size(); ++q) {
     // List q keeps what it held; later lists of an earlier comparison go.
     FwdHitsVec.resize(q + 1);
     RevHitsVec.resize(q + 1);
     HitList& fwd = FwdHitsVec[q];
     HitList& rev = RevHitsVec[q];
+    rev.mRevBit = 0x80000000u;
+    const size_t freshFwd = fwd.mLookups.size(), freshRev = rev.mLookups.size();
+    for (HitList* list : {&fwd, &rev}) {
+      if (list->mLookups.empty()) list->mMerSize = k;
+      else if (list->mMerSize != k) list->mMerSize = 0;
+    }
     const Sequence& query = Queries.mSeqs[q];
     const size_t len = query.mBases.size();
     std::cout << "Query.size=" << len << std::endl;
     // Positions below len - 31: the last one still holds a whole 32-base k-mer.
     // A query of 31 bases or fewer has none.
     const size_t end = len > 31 ? len - 31 : 0;
+    // Sampled: room for one lookup per visited position, so the lists never
+    // move while they grow (pages never written stay unused). Thinned lists
+    // grow as needed: few positions pass the test, and a reserve sized for
+    // them measured larger than growing.
+    if (!thinned) {
+      const size_t visits = (end + step - 1) / step;
+      fwd.mLookups.reserve(freshFwd + visits);
+      rev.mLookups.reserve(freshRev + visits);
+    }
     if (thinned) CompareThinnedQuery(query, end, fwd, rev);
     else CompareSampledQuery(query, end, step, fwd, rev);
     std::cout << "done." << std::endl;
-    if (!thinned) {
-      for (const auto& hit : fwd) {
-        const int v = static_cast<int>(hit.mLocation.mPos);
-        if (v >= 350001 && v <= 599999) std::cout << "Compare bugSourceIdx = " << v << std::endl;
-      }
-    }
+    int removed = SettleLookups(mSourceIndex, fwd, freshFwd, !thinned);
     std::cout << "Removing redundant entries..." << std::flush;
-    int removed = RemoveRedundant(fwd);
-    removed += RemoveRedundant(rev);
+    removed += SettleLookups(mSourceIndex, rev, freshRev, false);
     std::cout << removed << " removed." << std::endl;
   }
 }

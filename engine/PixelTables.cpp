@@ -6,6 +6,8 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "engine/FastDivide.h"
+
 namespace {
 
 // Pixels needed to hold a hit whose k-mer starts at maxPos: the hit is binned
@@ -47,9 +49,10 @@ void Tovrin::InitPixels2() {
   for (size_t q = 0; q < tables; ++q) {
     if (q < mQueryMaxHitPos.size()) maxQuery[q] = mQueryMaxHitPos[q];
     if (q >= binned) continue;
-    for (const auto& hit : FwdHitsVec[q]) {
-      maxSource = std::max<long long>(maxSource, hit.mLocation.mPos);
-      maxQuery[q] = std::max<long long>(maxQuery[q], static_cast<unsigned>(hit.mQueryPos));
+    // The list's maxima over its kept hits, as Compare left them.
+    if (!FwdHitsVec[q].empty()) {
+      maxSource = std::max<long long>(maxSource, FwdHitsVec[q].mMaxSourcePos);
+      maxQuery[q] = std::max<long long>(maxQuery[q], static_cast<unsigned>(FwdHitsVec[q].mMaxQueryPos));
     }
     hasHit[q] = !FwdHitsVec[q].empty();
     anyHit = anyHit || hasHit[q];
@@ -74,13 +77,37 @@ void Tovrin::InitPixels2() {
     std::cout << "SourcePixels = " << sourcePixels << "\tQueryPixels=" << queryPixels << std::endl;
     mPixels[q].Init(0);
   }
+  const FastDivide perPixel(static_cast<uint32_t>(mScale));
+  const uint32_t k32 = static_cast<uint32_t>(k);
   for (size_t q = 0; q < binned; ++q) {
     Table<int>& t = mPixels[q];
-    for (const auto& hit : FwdHitsVec[q]) {
-      const long long row = (static_cast<long long>(hit.mLocation.mPos) + k) / scale;
-      const long long col = (static_cast<long long>(static_cast<unsigned>(hit.mQueryPos)) + k) / scale;
-      ++t.mData[static_cast<size_t>(row)][static_cast<size_t>(col)];
-    }
+    // Every kept hit has its cell as long as k is what the lookups were made
+    // with; the check keeps a changed k from writing outside the table.
+    auto add = [&t](size_t row, size_t col, int n) {
+      if (row < static_cast<size_t>(t.mRows) && col < static_cast<size_t>(t.mCols)) t.mData[row][col] += n;
+    };
+    // One cell update per run of consecutive hits on the same cell.
+    size_t runRow = 0, runCol = 0;
+    int n = 0;
+    const HitLookup* colOf = nullptr;
+    size_t col = 0;
+    ForEachHit(mSourceIndex, FwdHitsVec[q], 0, [&](const HitLookup& lookup, uint32_t word, bool dropped) {
+      if (dropped) return;
+      if (&lookup != colOf) {
+        colOf = &lookup;
+        col = perPixel(static_cast<uint32_t>(lookup.mQueryPos) + k32);
+      }
+      const size_t row = perPixel((word & 0x7FFFFFFFu) + k32);
+      if (n != 0 && row == runRow && col == runCol) {
+        ++n;
+        return;
+      }
+      if (n != 0) add(runRow, runCol, n);
+      runRow = row;
+      runCol = col;
+      n = 1;
+    });
+    if (n != 0) add(runRow, runCol, n);
   }
 }
 

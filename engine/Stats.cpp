@@ -23,11 +23,9 @@ void Tovrin::ComputeStats() {
 
   int maxQuery = 0, maxSource = 0;
   for (size_t q = 0; q < lists; ++q) {
-    int maxHere = 0;
-    for (const auto& hit : FwdHitsVec[q]) {
-      maxSource = std::max(maxSource, static_cast<int>(hit.mLocation.mPos));
-      maxHere = std::max(maxHere, hit.mQueryPos);
-    }
+    // Compare keeps each list's maxima over its kept hits.
+    const int maxHere = FwdHitsVec[q].mMaxQueryPos;
+    maxSource = std::max(maxSource, FwdHitsVec[q].mMaxSourcePos);
     mQueryMaxHitPos[q] = maxHere;
     maxQuery = std::max(maxQuery, maxHere);
   }

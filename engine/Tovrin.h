@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/HitList.h"
 #include "engine/IntensityMap.h"
 #include "engine/Table.h"
 #include "kmer/MerHashMap.h"
@@ -38,8 +39,8 @@ public:
   std::vector<Table<int>> mPixels;     // per query: rows = source pixels, columns = query pixels
   std::vector<Table<int>> mRevPixels;  // never filled
   MerHashMap<MerHashF, SingleSourceMerLocation> mSourceIndex;
-  std::vector<MerSearchResultVec<SingleSourceMerLocation>> FwdHitsVec;  // forward hits of query q
-  std::vector<MerSearchResultVec<SingleSourceMerLocation>> RevHitsVec;  // reverse-complement hits of query q
+  std::vector<HitList> FwdHitsVec;  // forward hits of query q, per lookup (ExpandHits lists them)
+  std::vector<HitList> RevHitsVec;  // reverse-complement hits of query q
   SequenceVector Queries;
 
   Tovrin();
@@ -80,12 +81,8 @@ public:
 
 private:
   void CompareQueries(bool thinned);
-  void CompareSampledQuery(const Sequence& query, size_t end, size_t step,
-                           MerSearchResultVec<SingleSourceMerLocation>& fwd,
-                           MerSearchResultVec<SingleSourceMerLocation>& rev);
-  void CompareThinnedQuery(const Sequence& query, size_t end,
-                           MerSearchResultVec<SingleSourceMerLocation>& fwd,
-                           MerSearchResultVec<SingleSourceMerLocation>& rev);
+  void CompareSampledQuery(const Sequence& query, size_t end, size_t step, HitList& fwd, HitList& rev);
+  void CompareThinnedQuery(const Sequence& query, size_t end, HitList& fwd, HitList& rev);
   // False, with one line naming op, when mScale cannot divide.
   bool ScaleUsable(const char* op) const;
 };

@@ -63,7 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Every forward hit of a current query has its cell in that query's table.
     long long hits = 0;
-    for (size_t q = 0; q < t.FwdHitsVec.size() && q < static_cast<size_t>(n); ++q) hits += t.FwdHitsVec[q].size();
+    for (size_t q = 0; q < t.FwdHitsVec.size() && q < static_cast<size_t>(n); ++q) {
+        const size_t expanded = ExpandHits(t.mSourceIndex, t.FwdHitsVec[q]).size();
+        FUZZ_CHECK(expanded == t.FwdHitsVec[q].size());
+        hits += static_cast<long long>(expanded);
+    }
     FUZZ_CHECK(sum == hits);
     unlink(srcPath.c_str());
     unlink(qryPath.c_str());

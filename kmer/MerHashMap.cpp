@@ -247,6 +247,13 @@ void MerHashMap<HashF, Location>::PrefetchMer(const Sequence& query, int pos) co
 }
 
 template <class HashF, class Location>
+size_t MerHashMap<HashF, Location>::CountValueLocations(uint64_t value) const {
+    uint32_t added = 0;
+    if (mMap.mAdded.Size()) mMap.mAdded.Find(value, added);
+    return size_t(mMap.SortedCount(value)) + added;
+}
+
+template <class HashF, class Location>
 MerLocationVecT<Location> MerHashMap<HashF, Location>::GetLocations(const Mer& mer) const {
     MerSearchResultVec<Location> hits;
     FindValueLocations(mer.Value(), 0, 0, hits);

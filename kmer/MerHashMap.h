@@ -109,6 +109,27 @@ public:
     void PrefetchValue(uint64_t value) const { mMap.Prefetch(value); }
     void PrefetchValueLocations(uint64_t value) const { mMap.PrefetchEntries(value); }
 
+    // Number of stored locations of value (a k-mer value as Mer::Value gives it);
+    // 0 when absent.
+    size_t CountValueLocations(uint64_t value) const;
+    // Calls f(uint32_t posWord) for the first n stored locations of value, in
+    // stored order (n <= CountValueLocations(value)). Later loads append after
+    // the locations already stored, so the first n never change.
+    template <class F>
+    void ForValueLocations(uint64_t value, size_t n, F&& f) const {
+        const MerSortedIndex::Entry *begin, *end;
+        mMap.BucketRange(value, begin, end);
+        for (const MerSortedIndex::Entry* e = begin; n != 0 && e != end; ++e)
+            if (MerSortedIndex::Holds(*e, value)) {
+                f(e->mLoc);
+                --n;
+            }
+        if (n == 0 || mMap.mAdded.Size() == 0) return;
+        uint32_t added = 0;
+        const uint32_t* more = mMap.mAdded.Find(value, added);
+        for (uint32_t j = 0; j < added && n != 0; ++j, --n) f(more[j]);
+    }
+
     // The stored locations of mer (empty when absent).
     MerLocationVecT<Location> GetLocations(const Mer& mer) const;
 

@@ -87,16 +87,32 @@ public final class HardenChild {
     if (rows > 0 && cols > 0 && sum > 0) report("usable=yes");
   }
 
-  /** Poly-A against poly-A: every query k-mer has two million source locations. */
+  /**
+   * Poly-A against poly-A: every query k-mer has 339,968 source locations, 101 million hits
+   * in all (1.6 GB as one record each). The engine holds them per lookup, so the comparison,
+   * the statistics and the whole-plot maps fit in 256 MB. The source stays below position
+   * 350,001, whose hits Compare echoes line by line.
+   */
   static void hitExplosion(Path dir, long e) throws Exception {
     Path src = dir.resolve("polya-source.fa");
-    TinyPlot.writeFasta(src, "polyA", "A".repeat(2_000_000));
+    TinyPlot.writeFasta(src, "polyA", "A".repeat(340_000));
     Path qry = dir.resolve("polya-query.fa");
     TinyPlot.writeFasta(qry, "polyA-query", "A".repeat(3000));
     MarluJNI.Tovrin_ReadSource__SWIG_1(e, src.toString());
     MarluJNI.Tovrin_ReadQueries__SWIG_1(e, qry.toString());
-    limited(256, () -> MarluJNI.Tovrin_Compare(e));
-    if (MarluJNI.Tovrin_GetNumQueries(e) == 1 && MarluJNI.Tovrin_GetScale(e) == 200) report("usable=yes");
+    limited(256, () -> {
+      MarluJNI.Tovrin_Compare(e);
+      MarluJNI.Tovrin_ComputeStats(e);
+      MarluJNI.Tovrin_InitPixels(e);
+    });
+    long sum = 0;
+    int cols = MarluJNI.Tovrin_GetCols2(e), rows = MarluJNI.Tovrin_GetTotalRows2(e);
+    for (int y = 0; y <= rows; y++) {
+      for (int x = 0; x <= cols; x++) sum += MarluJNI.Tovrin_GetIntensity2(e, 0, x, y);
+    }
+    // 297 looked-up positions (step 10), each found at every indexed source position.
+    if (MarluJNI.Tovrin_GetNumQueries(e) == 1 && sum == 297L * 339_968) report("usable=yes");
+    else report("usable=no sum=" + sum);
   }
 
   /** Indexing six million bases with 48 MB to spare. */

@@ -62,12 +62,12 @@ void CheckAgainstDirectLookups(int k, bool thinned, int step) {
     }
     DropRepeats(fwd);
     DropRepeats(rev);
-    EXPECT_EQ(Words(e.FwdHitsVec[qi]), Words(fwd)) << qi;
-    EXPECT_EQ(QueryPositions(e.FwdHitsVec[qi]), QueryPositions(fwd)) << qi;
-    EXPECT_EQ(Counts(e.FwdHitsVec[qi]), Counts(fwd)) << qi;
-    EXPECT_EQ(Words(e.RevHitsVec[qi]), Words(rev)) << qi;
-    EXPECT_EQ(QueryPositions(e.RevHitsVec[qi]), QueryPositions(rev)) << qi;
-    EXPECT_EQ(Counts(e.RevHitsVec[qi]), Counts(rev)) << qi;
+    EXPECT_EQ(Words(Fwd(e, qi)), Words(fwd)) << qi;
+    EXPECT_EQ(QueryPositions(Fwd(e, qi)), QueryPositions(fwd)) << qi;
+    EXPECT_EQ(Counts(Fwd(e, qi)), Counts(fwd)) << qi;
+    EXPECT_EQ(Words(Rev(e, qi)), Words(rev)) << qi;
+    EXPECT_EQ(QueryPositions(Rev(e, qi)), QueryPositions(rev)) << qi;
+    EXPECT_EQ(Counts(Rev(e, qi)), Counts(rev)) << qi;
     seen += fwd.size() + rev.size();
   }
   EXPECT_GT(seen, 20u);

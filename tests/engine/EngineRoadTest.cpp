@@ -48,16 +48,16 @@ TEST_F(EngineRoad, CompareWritesProgressAndRemovesRepeats) {
   ASSERT_EQ(e.RevHitsVec.size(), 3u);
   // Positions 0 and 10 of q1 occur in s1 and s2 at the same offsets: the second
   // of each equal pair goes.
-  EXPECT_EQ(Words(e.FwdHitsVec[0]), (std::vector<unsigned>{0, 10, 20, 30}));
-  EXPECT_EQ(QueryPositions(e.FwdHitsVec[0]), (std::vector<int>{0, 10, 20, 30}));
-  EXPECT_EQ(e.FwdHitsVec[0][0].mCount, 2);
-  EXPECT_EQ(e.FwdHitsVec[0][2].mCount, 1);
-  EXPECT_TRUE(e.RevHitsVec[0].empty());
-  EXPECT_TRUE(e.FwdHitsVec[1].empty());
-  EXPECT_EQ(Words(e.RevHitsVec[1]), (std::vector<unsigned>{72 | kRev, 62 | kRev, 52 | kRev, 42 | kRev}));
-  EXPECT_EQ(QueryPositions(e.RevHitsVec[1]), (std::vector<int>{0, 10, 20, 30}));
-  EXPECT_TRUE(e.FwdHitsVec[2].empty());
-  EXPECT_TRUE(e.RevHitsVec[2].empty());
+  EXPECT_EQ(Words(Fwd(e, 0)), (std::vector<unsigned>{0, 10, 20, 30}));
+  EXPECT_EQ(QueryPositions(Fwd(e, 0)), (std::vector<int>{0, 10, 20, 30}));
+  EXPECT_EQ(Fwd(e, 0)[0].mCount, 2);
+  EXPECT_EQ(Fwd(e, 0)[2].mCount, 1);
+  EXPECT_TRUE(Rev(e, 0).empty());
+  EXPECT_TRUE(Fwd(e, 1).empty());
+  EXPECT_EQ(Words(Rev(e, 1)), (std::vector<unsigned>{72 | kRev, 62 | kRev, 52 | kRev, 42 | kRev}));
+  EXPECT_EQ(QueryPositions(Rev(e, 1)), (std::vector<int>{0, 10, 20, 30}));
+  EXPECT_TRUE(Fwd(e, 2).empty());
+  EXPECT_TRUE(Rev(e, 2).empty());
 }
 
 TEST_F(EngineRoad, StatsWholePlotAndTables) {
@@ -162,8 +162,8 @@ TEST_F(EngineRoad, RepeatedCompareKeepsEarlierHitsOfQueryZeroOnly) {
             "Query.size=70\ndone.\nRemoving redundant entries...2 removed.\n"
             "Query.size=64\ndone.\nRemoving redundant entries...0 removed.\n"
             "Query.size=20\ndone.\nRemoving redundant entries...0 removed.\n");
-  EXPECT_EQ(Words(e.FwdHitsVec[0]), (std::vector<unsigned>{0, 10, 20, 30, 0, 10, 20, 30}));
-  EXPECT_EQ(e.RevHitsVec[1].size(), 4u);
+  EXPECT_EQ(Words(Fwd(e, 0)), (std::vector<unsigned>{0, 10, 20, 30, 0, 10, 20, 30}));
+  EXPECT_EQ(Rev(e, 1).size(), 4u);
 }
 
 TEST_F(EngineRoad, RereadQueriesThenStatsTablesAndCompare) {
@@ -185,7 +185,7 @@ TEST_F(EngineRoad, RereadQueriesThenStatsTablesAndCompare) {
             "Compare query to source...\nQuery.size=50\ndone.\nRemoving redundant entries...0 removed.\n");
   ASSERT_EQ(e.FwdHitsVec.size(), 1u);
   ASSERT_EQ(e.RevHitsVec.size(), 1u);
-  EXPECT_EQ(Words(e.FwdHitsVec[0]), (std::vector<unsigned>{0, 10, 20, 30, 50, 60}));
+  EXPECT_EQ(Words(Fwd(e, 0)), (std::vector<unsigned>{0, 10, 20, 30, 50, 60}));
   testing::internal::CaptureStderr();
   Stdout([&] { e.ComputeStats(); });
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -213,8 +213,8 @@ TEST(EngineSource, OnlyTheFirstTwoRecordsAndEveryLoadAdds) {
   });
   EXPECT_EQ(e.mTotalSourceSize, 360);
   // Position 0 of q1 is now stored four times at location 0.
-  EXPECT_EQ(Words(e.FwdHitsVec[0]), (std::vector<unsigned>{0, 10, 20, 30}));
-  EXPECT_EQ(e.FwdHitsVec[0][0].mCount, 4);
+  EXPECT_EQ(Words(Fwd(e, 0)), (std::vector<unsigned>{0, 10, 20, 30}));
+  EXPECT_EQ(Fwd(e, 0)[0].mCount, 4);
 }
 
 TEST(EngineSource, MissingSourceIsSilentAndFindsNothing) {
@@ -226,8 +226,8 @@ TEST(EngineSource, MissingSourceIsSilentAndFindsNothing) {
     e.ComputeStats();
   });
   for (size_t q = 0; q < 3; ++q) {
-    EXPECT_TRUE(e.FwdHitsVec[q].empty());
-    EXPECT_TRUE(e.RevHitsVec[q].empty());
+    EXPECT_TRUE(Fwd(e, q).empty());
+    EXPECT_TRUE(Rev(e, q).empty());
   }
   EXPECT_EQ(e.mTotalSourceSize, 0);
 }
@@ -250,8 +250,8 @@ TEST(EngineCompare, ShortQueries) {
               "Query.size=31\ndone.\nRemoving redundant entries...0 removed.\n"
               "Query.size=32\ndone.\nRemoving redundant entries..." + last + " removed.\n")
         << thinned;
-    for (size_t q = 0; q < 3; ++q) EXPECT_TRUE(e.FwdHitsVec[q].empty());
-    EXPECT_EQ(Words(e.FwdHitsVec[3]), thinned && !first ? std::vector<unsigned>{} : std::vector<unsigned>{0});
+    for (size_t q = 0; q < 3; ++q) EXPECT_TRUE(Fwd(e, q).empty());
+    EXPECT_EQ(Words(Fwd(e, 3)), thinned && !first ? std::vector<unsigned>{} : std::vector<unsigned>{0});
   }
 }
 
@@ -287,7 +287,7 @@ void ThinnedAgainstFull(int k) {
   for (size_t qi = 0; qi < 2; ++qi) {
     const Sequence& query = full.Queries.mSeqs[qi];
     for (int rev = 0; rev < 2; ++rev) {
-      const auto& all = rev ? full.RevHitsVec[qi] : full.FwdHitsVec[qi];
+      const auto& all = rev ? Rev(full, qi) : Fwd(full, qi);
       std::vector<unsigned> want;
       std::vector<int> wantPos;
       for (const auto& h : all) {
@@ -302,7 +302,7 @@ void ThinnedAgainstFull(int k) {
           wantPos.push_back(h.mQueryPos);
         }
       }
-      const auto& got = rev ? thin.RevHitsVec[qi] : thin.FwdHitsVec[qi];
+      const auto& got = rev ? Rev(thin, qi) : Fwd(thin, qi);
       EXPECT_EQ(Words(got), want) << qi << " " << rev;
       EXPECT_EQ(QueryPositions(got), wantPos) << qi << " " << rev;
       seen += got.size();
@@ -338,8 +338,8 @@ TEST(EngineCompare, EchoesForwardHitsInTheWatchedSourceRange) {
             "Compare query to source...\n" + none +
             "Query.size=32\ndone.\nCompare bugSourceIdx = 350001\nRemoving redundant entries...0 removed.\n"
             "Query.size=32\ndone.\nCompare bugSourceIdx = 599999\nRemoving redundant entries...0 removed.\n" + none);
-  EXPECT_EQ(Words(e.FwdHitsVec[0]), (std::vector<unsigned>{350000}));
-  EXPECT_EQ(Words(e.FwdHitsVec[3]), (std::vector<unsigned>{600000}));
+  EXPECT_EQ(Words(Fwd(e, 0)), (std::vector<unsigned>{350000}));
+  EXPECT_EQ(Words(Fwd(e, 3)), (std::vector<unsigned>{600000}));
 }
 
 TEST(EngineCompare, ThinnedProgressEveryHundredThousandBases) {

@@ -38,6 +38,14 @@ private:
   std::string mPath;
 };
 
+// The kept hits of query q, expanded from the engine's per-lookup lists.
+inline MerSearchResultVec<SingleSourceMerLocation> Fwd(const Tovrin& e, size_t q) {
+  return ExpandHits(e.mSourceIndex, e.FwdHitsVec[q]);
+}
+inline MerSearchResultVec<SingleSourceMerLocation> Rev(const Tovrin& e, size_t q) {
+  return ExpandHits(e.mSourceIndex, e.RevHitsVec[q]);
+}
+
 // Source positions of a hit list, in list order (bit 31 included for reverse hits).
 inline std::vector<unsigned> Words(const MerSearchResultVec<SingleSourceMerLocation>& hits) {
   std::vector<unsigned> w;

@@ -74,9 +74,10 @@ Result Plot(const std::string& source, const std::string& queries) {
   r.mStats = {e.mTotalQuerySize, e.mTotalSourceSize, e.mMaxSourceIdx, e.mMaxQueryIdx, e.mWindowWidth,
               e.mWindowHeight};
   for (size_t q = 0; q < e.FwdHitsVec.size(); ++q) {
-    r.mFwd.push_back(Words(e.FwdHitsVec[q]));
-    r.mFwdPos.push_back(QueryPositions(e.FwdHitsVec[q]));
-    r.mRev.push_back(Words(e.RevHitsVec[q]));
+    const MerSearchResultVec<SingleSourceMerLocation> fwd = Fwd(e, q), rev = Rev(e, q);
+    r.mFwd.push_back(Words(fwd));
+    r.mFwdPos.push_back(QueryPositions(fwd));
+    r.mRev.push_back(Words(rev));
   }
   return r;
 }

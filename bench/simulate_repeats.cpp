@@ -1,6 +1,6 @@
 // Writes a simulated repeat-rich chromosome pair, deterministic for a seed:
 //
-//   bench_simulate_repeats [--seed N] [--width N] LENGTH source.fa query.fa
+//   bench_simulate_repeats [--seed N] [--width N] [--satellite F] LENGTH source.fa query.fa
 //
 // LENGTH in bases (suffix k or M for thousands or millions). Substitutions only,
 // no insertions or deletions. The source is one record laid out as
@@ -15,11 +15,14 @@
 //   each copy 1.5% diverged from it (about 3%);
 // - random sequence at 40% GC between them, the elements in shuffled order at
 //   uniformly drawn gaps;
-// - then segmental duplications: 10-100 kb stretches copied over a later place,
-//   1-5% diverged, in a random orientation (about 5%).
+// - then segmental duplications: 10-100 kb stretches (the last one cut to the
+//   remaining share) copied over a later place, 1-5% diverged, in a random
+//   orientation (about 5%; none below 200 kb).
 // The query is a copy of the source with 1.2% substitutions and four inversions,
 // one in each quarter, of 2-6% of the length each.
-// FASTA lines are --width bases (default 60). Progress and a summary go to standard error.
+// FASTA lines are --width bases (default 60). --satellite F makes the satellite
+// arrays F of the sequence instead of 0.03 (small test pairs with many copies).
+// Progress and a summary go to standard error.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -112,7 +115,7 @@ const Family kFamilies[] = {
     {"500bp", 500, 0.05, 0.25, 0.06, false},
 };
 const size_t kSatUnit = 2040;
-const double kSatRate = 0.015, kSatShare = 0.03;
+const double kSatRate = 0.015;
 const size_t kSatMin = 100000, kSatMax = 1000000;
 const double kDupShare = 0.05, kDupMinRate = 0.01, kDupMaxRate = 0.05;
 const size_t kDupMin = 10000, kDupMax = 100000;
@@ -127,7 +130,7 @@ struct Element {
 };
 
 // Interspersed copies and satellite arrays, in shuffled order.
-std::vector<Element> DrawElements(Random& rng, size_t length) {
+std::vector<Element> DrawElements(Random& rng, size_t length, double satShare) {
     std::vector<Element> elements;
     for (int f = 0; f < 3; ++f) {
         const Family& fam = kFamilies[f];
@@ -139,7 +142,7 @@ std::vector<Element> DrawElements(Random& rng, size_t length) {
             have += double(len);
         }
     }
-    const size_t satWant = size_t(kSatShare * double(length));
+    const size_t satWant = size_t(satShare * double(length));
     for (size_t have = 0; have < satWant;) {
         const size_t len = std::min(satWant - have, kSatMin + rng.Below(kSatMax - kSatMin + 1));
         elements.push_back({-1, len, kSatRate, (rng.Next() & 1) != 0});
@@ -149,7 +152,7 @@ std::vector<Element> DrawElements(Random& rng, size_t length) {
     return elements;
 }
 
-std::string MakeSource(Random& rng, size_t length) {
+std::string MakeSource(Random& rng, size_t length, double satShare) {
     std::vector<std::string> consensus;
     for (const Family& fam : kFamilies) {
         consensus.emplace_back(fam.mLength, 'A');
@@ -158,7 +161,7 @@ std::string MakeSource(Random& rng, size_t length) {
     std::string unit(kSatUnit, 'A');
     RandomBases(rng, &unit[0], kSatUnit);
 
-    std::vector<Element> elements = DrawElements(rng, length);
+    std::vector<Element> elements = DrawElements(rng, length, satShare);
     size_t inElements = 0;
     for (const Element& e : elements) inElements += e.mLength;
     if (inElements > length) {
@@ -202,7 +205,7 @@ std::string MakeSource(Random& rng, size_t length) {
     if (length >= 2 * kDupMax) {
         const size_t want = size_t(kDupShare * double(length));
         while (dupBases < want) {
-            const size_t len = kDupMin + rng.Below(kDupMax - kDupMin + 1);
+            const size_t len = std::min(kDupMin + rng.Below(kDupMax - kDupMin + 1), std::max(kDupMin, want - dupBases));
             const size_t from = rng.Below(length - 2 * len + 1);
             const size_t to = from + len + rng.Below(length - from - 2 * len + 1);
             std::memcpy(&s[to], &s[from], len);
@@ -264,7 +267,7 @@ bool ParseCount(const char* text, size_t& out) {
 }
 
 void Usage() {
-    std::fprintf(stderr, "usage: bench_simulate_repeats [--seed N] [--width N] LENGTH source.fa query.fa\n");
+    std::fprintf(stderr, "usage: bench_simulate_repeats [--seed N] [--width N] [--satellite F] LENGTH source.fa query.fa\n");
 }
 
 }  // namespace
@@ -272,6 +275,7 @@ void Usage() {
 int main(int argc, char** argv) {
     uint64_t seed = 1;
     size_t width = 60;
+    double satShare = 0.03;
     std::vector<const char*> args;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -282,6 +286,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             (a == "--seed" ? seed : width) = v;
+        } else if (a == "--satellite" && i + 1 < argc) {
+            char* end = nullptr;
+            satShare = std::strtod(argv[++i], &end);
+            if (*end != '\0' || !(satShare >= 0 && satShare < 0.6)) {
+                Usage();
+                return 2;
+            }
         } else {
             args.push_back(argv[i]);
         }
@@ -293,7 +304,7 @@ int main(int argc, char** argv) {
     }
     const auto t0 = std::chrono::steady_clock::now();
     Random rng(seed);
-    const std::string source = MakeSource(rng, length);
+    const std::string source = MakeSource(rng, length, satShare);
     const std::string query = MakeQuery(rng, source);
     const std::string tag = " simulated repeat-rich chromosome, seed " + std::to_string(seed) + ", " +
                             std::to_string(length) + " bases";

@@ -28,6 +28,8 @@
 #   CHROM_SEED=1     simulator seed
 #   CHROM_LIMIT_GB=16  address-space limit (prlimit --as) of every run of the series, so
 #                    that a run that does not fit fails cleanly instead of swallowing the machine
+#   CHROM_JAVA_LIMIT_GB=24  the same for bin/dotplot: the JVM reserves about 8.5 GB of
+#                    address space (heap, class space, code cache) that it never touches
 #   CHROM_TOOLS="native native_thinned java minimap2"   the runs of the series
 #   NICE=10          niceness of the series runs (the machine may be shared)
 #   SOURCE=, QUERY=  another pair (default NTUH-K2044.fa, first two records, vs Klebs_Kp1084.fa)
@@ -46,6 +48,7 @@ CHROM_MBP=${CHROM_MBP:-"20 100 250"}
 CHROM_RUNS=${CHROM_RUNS:-1}
 CHROM_SEED=${CHROM_SEED:-1}
 CHROM_LIMIT_GB=${CHROM_LIMIT_GB:-16}
+CHROM_JAVA_LIMIT_GB=${CHROM_JAVA_LIMIT_GB:-$((CHROM_LIMIT_GB + 8))}
 CHROM_TOOLS=" ${CHROM_TOOLS:-native native_thinned java minimap2} "
 NICE=${NICE:-10}
 SCALING_MBP=${SCALING_MBP:-"1 5 10 100"}
@@ -254,16 +257,15 @@ fi
 # --- chromosome series -----------------------------------------------------------
 # Simulated repeat-rich chromosome pairs (bench_simulate_repeats: interspersed
 # families, satellite arrays, segmental duplications; the query a diverged copy
-# with four inversions), each tool run under the same address-space limit.
+# with four inversions), each run under an address-space limit.
 if [[ $SERIES == *" chrom "* ]]; then
   cdir=$work/repeats
   mkdir -p "$cdir"
-  limit=$((CHROM_LIMIT_GB * 1024 * 1024 * 1024))
   series=$raw/chrom.tsv   # tool round wall_s peak_kb cpu_s exit_status
   : > "$series"
-  # measure_chrom NAME ROUND CMD...: like measure, niced and limited, failures kept with their status.
+  # measure_chrom NAME ROUND LIMIT_GB CMD...: like measure, niced and limited, failures kept with their status.
   measure_chrom() {
-    local name=$1 round=$2; shift 2
+    local name=$1 round=$2 limit=$(($3 * 1024 * 1024 * 1024)); shift 3
     local t=$raw/$name.$round.time st=0
     nice -n "$NICE" prlimit --as="$limit" /usr/bin/time -f '%e %M %U %S' -o "$t" "$@" >/dev/null 2>"$raw/$name.$round.err" || st=$?
     [ "$st" = 0 ] || say "$name failed (round $round, status $st): $(grep -v '^[a-z_0-9]* [-0-9. ]*$' "$raw/$name.$round.err" | tail -2 | tr '\n' ' ')"
@@ -274,8 +276,9 @@ if [[ $SERIES == *" chrom "* ]]; then
   {
     echo
     echo "Chromosome series: simulated repeat-rich pairs (bench_simulate_repeats --seed $CHROM_SEED), k 32, step 10,"
-    echo "  scale as bin/dotplot picks it (longer side about 1200 pixels); every run niced ($NICE) under a"
-    echo "  ${CHROM_LIMIT_GB} GB address-space limit (prlimit --as); medians of $CHROM_RUNS. wall, CPU = user + system, peak RSS"
+    echo "  scale as bin/dotplot picks it (longer side about 1200 pixels); every run niced ($NICE) under an address-space"
+    echo "  limit (prlimit --as) of ${CHROM_LIMIT_GB} GB (bin/dotplot: ${CHROM_JAVA_LIMIT_GB} GB, as its JVM reserves about 8.5 GB it does not use);"
+    echo "  medians of $CHROM_RUNS. wall, CPU = user + system, peak RSS"
     echo "  from /usr/bin/time; mm2/x: minimap2's wall (CPU) time over the tool's. Failed runs: time and peak RSS at the failure."
   } | tee -a "$report"
   for m in $CHROM_MBP; do
@@ -285,10 +288,10 @@ if [[ $SERIES == *" chrom "* ]]; then
       || { cat "$raw/simulate-${m}M.err" >&2; exit 1; }
     before=$(cut -d' ' -f1-3 /proc/loadavg)
     for r in $(seq 1 "$CHROM_RUNS"); do
-      [[ $CHROM_TOOLS == *" native "* ]] && measure_chrom "chrom${m}_native" "$r" "$driver" "$src" "$qry"
-      [[ $CHROM_TOOLS == *" native_thinned "* ]] && measure_chrom "chrom${m}_native_thinned" "$r" "$driver" --thinned "$src" "$qry"
-      [[ $CHROM_TOOLS == *" java "* ]] && measure_chrom "chrom${m}_java" "$r" env TOVRIN_BUILD="$build" bash bin/dotplot "$src" "$qry" "$raw/chrom${m}.png"
-      [[ $CHROM_TOOLS == *" minimap2 "* ]] && measure_chrom "chrom${m}_minimap2" "$r" minimap2 -x asm5 -t 1 "$src" "$qry"
+      [[ $CHROM_TOOLS == *" native "* ]] && measure_chrom "chrom${m}_native" "$r" "$CHROM_LIMIT_GB" "$driver" "$src" "$qry"
+      [[ $CHROM_TOOLS == *" native_thinned "* ]] && measure_chrom "chrom${m}_native_thinned" "$r" "$CHROM_LIMIT_GB" "$driver" --thinned "$src" "$qry"
+      [[ $CHROM_TOOLS == *" java "* ]] && measure_chrom "chrom${m}_java" "$r" "$CHROM_JAVA_LIMIT_GB" env TOVRIN_BUILD="$build" bash bin/dotplot "$src" "$qry" "$raw/chrom${m}.png"
+      [[ $CHROM_TOOLS == *" minimap2 "* ]] && measure_chrom "chrom${m}_minimap2" "$r" "$CHROM_LIMIT_GB" minimap2 -x asm5 -t 1 "$src" "$qry"
     done
     after=$(cut -d' ' -f1-3 /proc/loadavg)
     {
@@ -302,8 +305,11 @@ if [[ $SERIES == *" chrom "* ]]; then
         f=$(chrom_failed "$n"); st=ok; [ "$f" = 0 ] || st="FAILED"
         hits=$(awk '$1=="hits" {print $2 "," $3; exit}' "$raw/$n.1.err")
         awk -v n="${t#*:}" -v st="$st" -v w="$w" -v c="$(chrom_median "$n" 5)" -v kb="$(chrom_median "$n" 4)" \
-            -v h="${hits:--}" -v mw="$mw" -v mc="$mc" \
-          'BEGIN {printf "    %-30s %7s %8.1f %8.1f %9.1f %21s %7.2fx %7.2fx\n", n, st, w, c, kb/1024, h, mw/w, mc/c}'
+            -v h="${hits:--}" -v mw="$mw" -v mc="$mc" '
+          BEGIN {
+            printf "    %-30s %7s %8.1f %8.1f %9.1f %21s", n, st, w, c, kb/1024, h
+            if (st == "ok" && mw != "nan") printf " %7.2fx %7.2fx\n", mw/w, mc/c; else printf " %8s %8s\n", "-", "-"
+          }'
       done
     } | tee -a "$report"
   done
@@ -312,7 +318,7 @@ if [[ $SERIES == *" chrom "* ]]; then
     if [[ " $CHROM_MBP " == *" 100 "* ]]; then
       awk -v st="$(chrom_failed chrom100_native)" -v w="$(chrom_median chrom100_native 3)" -v kb="$(chrom_median chrom100_native 4)" \
           -v mw="$(chrom_median chrom100_minimap2 3)" -v mkb="$(chrom_median chrom100_minimap2 4)" '
-        function v(ok) { return ok && st == 0 ? "met" : "MISSED" }
+        function v(ok) { return st != 0 ? "MISSED (the run failed)" : ok ? "met" : "MISSED" }
         BEGIN {
           printf "    100 Mbp native sampled >= 3x faster than minimap2:    %.2fx  %s\n", mw/w, v(mw/w >= 3)
           printf "    100 Mbp native sampled peak RSS <= minimap2 (%.0f MB): %.0f MB  %s\n", mkb/1024, kb/1024, v(kb <= mkb)
@@ -321,11 +327,11 @@ if [[ $SERIES == *" chrom "* ]]; then
     if [[ " $CHROM_MBP " == *" 250 "* ]]; then
       awk -v st="$(chrom_failed chrom250_native)" -v jst="$(chrom_failed chrom250_java)" -v w="$(chrom_median chrom250_native 3)" \
           -v kb="$(chrom_median chrom250_native 4)" -v jkb="$(chrom_median chrom250_java 4)" -v mw="$(chrom_median chrom250_minimap2 3)" '
-        function v(ok, s) { return ok && s == 0 ? "met" : "MISSED" }
+        function v(ok, s) { return s != 0 ? "MISSED (the run failed)" : ok ? "met" : "MISSED" }
         BEGIN {
           printf "    250 Mbp native peak RSS <= 4 GB:                     %.0f MB  %s\n", kb/1024, v(kb <= 4 * 1024 * 1024, st)
           printf "    250 Mbp bin/dotplot peak RSS <= 4.5 GB:              %.0f MB  %s\n", jkb/1024, v(jkb <= 4.5 * 1024 * 1024, jst)
-          printf "    250 Mbp native >= 3x faster than minimap2:           %.2fx  %s\n", mw/w, v(mw/w >= 3, st)
+          printf "    250 Mbp native >= 3x faster than minimap2:           %s\n", st != 0 ? v(0, st) : sprintf("%.2fx  %s", mw/w, v(mw/w >= 3, st))
         }'
     fi
   } | tee -a "$report"
@@ -338,7 +344,7 @@ if [[ $SERIES == *" chrom "* ]]; then
       echo
       echo "perf record -e cpu-clock, ${m} Mbp chromosome pair, sampled (self time by function):"
       perf report -i "$raw/perf.chrom$m.data" --no-children --stdio --sort symbol 2>/dev/null \
-        | grep -E '^ +[0-9.]+%' | head -15 | cut -c1-150 | sed 's/ *$//'
+        | awk 'n < 15 && /^ +[0-9.]+%/ {print substr($0, 1, 150); n++}' | sed 's/ *$//'
     } | tee -a "$report"
   fi
 fi

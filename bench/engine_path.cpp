@@ -4,7 +4,11 @@
 // writes the wall and CPU time of each phase, peak RSS and index size to standard error,
 // one "name value" pair per line, for bench/run.sh to collect.
 //
-//   bench_engine_path [--thinned] [--scale N] [--step N] [--k N] [source.fa [query.fa]]
+//   bench_engine_path [--thinned] [--scale N] [--step N] [--k N] [--dump FILE] [source.fa [query.fa]]
+//
+// --dump FILE writes every non-empty whole-plot pixel as one text line
+// "x y forward reverse" (rows in order, x ascending within a row), after the
+// timed phases, so that two builds' plots can be compared with cmp.
 //
 // Without --scale the scale is chosen as the dot-plot command chooses it: the
 // longer side (first two source records, or all query records) about 1200
@@ -126,7 +130,21 @@ long long Total(const std::vector<long long>& v, size_t n) {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: bench_engine_path [--thinned] [--scale N] [--step N] [--k N] [source.fa [query.fa]]\n");
+                 "usage: bench_engine_path [--thinned] [--scale N] [--step N] [--k N] [--dump FILE] "
+                 "[source.fa [query.fa]]\n");
+}
+
+// Writes every non-empty pixel of the window; false when the file cannot be written.
+bool DumpPixels(Tovrin& e, int cols, int rows, const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            const int fwd = e.GetIntensity2(0, x, y), rev = e.GetRevIntensity2(0, x, y);
+            if (fwd != 0 || rev != 0) std::fprintf(f, "%d %d %d %d\n", x, y, fwd, rev);
+        }
+    }
+    return std::fclose(f) == 0;
 }
 
 }  // namespace
@@ -135,6 +153,7 @@ int main(int argc, char** argv) {
     bool thinned = false;
     int scale = 0, step = 10, k = 32;
     std::vector<std::string> files;
+    std::string dump;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](int& out) {
@@ -144,6 +163,12 @@ int main(int argc, char** argv) {
         };
         if (a == "--thinned") {
             thinned = true;
+        } else if (a == "--dump") {
+            if (i + 1 >= argc) {
+                Usage();
+                return 2;
+            }
+            dump = argv[++i];
         } else if (a == "--scale" || a == "--step" || a == "--k") {
             int& out = a == "--scale" ? scale : a == "--step" ? step : k;
             if (!value(out) || (a == "--k" && out > 32)) {
@@ -237,6 +262,12 @@ int main(int argc, char** argv) {
     const size_t distinct = e->mSourceIndex.mMap.Size(), buckets = e->mSourceIndex.mMap.BucketCount();
     const size_t indexBytes = e->mSourceIndex.MemoryBytes(), tableBytes = e->mSourceIndex.mMap.MemoryBytes();
     const long rssPeak = PeakRssKb();
+
+    if (!dump.empty() && !DumpPixels(*e, cols, rows, dump)) {
+        std::fprintf(stderr, "bench_engine_path: cannot write %s\n", dump.c_str());
+        delete e;
+        return 1;
+    }
 
     del.Start();
     delete e;

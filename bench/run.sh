@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The performance run: libTovrin's engine path against the tools users pick
-# instead, on one bacterial genome pair, plus a scaling run over larger sources.
+# instead, on one bacterial genome pair, plus a scaling run over larger sources,
+# and (opt-in, SERIES=chrom) a series of simulated repeat-rich chromosome pairs.
 #
 #   bash bench/run.sh
+#   SERIES=chrom bash bench/run.sh      # the chromosome series alone (about 20 minutes)
 #
 # Fetches the genomes, installs the peers (emboss, mummer, minimap2) and GNU
 # time if missing, builds a Release tree (build-bench), then runs every tool
@@ -10,14 +12,26 @@
 # peak RSS (from /usr/bin/time) with the engine's own phase times.
 #
 # Environment:
+#   SERIES="pair scaling"   what to run, any of: pair (the bacterial pair and its
+#                    targets), scaling (the scaling series), chrom (the chromosome series)
 #   RUNS=5           rounds of the fast tools (median of these)
 #   DOTTUP_RUNS=1    rounds that include EMBOSS dottup (~90 s and ~8 GB a run); 0 skips it
-#   SCALING=1        also run the scaling series (0 skips it)
+#   SCALING=1        0 drops scaling from SERIES
 #   SCALING_MBP="1 5 10 100"   source sizes of the scaling series, in Mbp
 #   SCALING_RUNS=3   runs per scaling size (median)
 #   PEERS="minimap2 mummer dottup"   the peers to run
 #   PROFILE=1        also profile the driver, sampled and thinned, with callgrind
-#                    (installs valgrind if missing; a few minutes)
+#                    (installs valgrind if missing; a few minutes); with chrom, also
+#                    perf record -e cpu-clock of the driver on the smallest chromosome pair
+#   CHROM_MBP="20 100 250"  sizes of the chromosome pairs, in Mbp
+#   CHROM_RUNS=1     runs per chromosome pair and tool (median)
+#   CHROM_SEED=1     simulator seed
+#   CHROM_LIMIT_GB=16  address-space limit (prlimit --as) of every run of the series, so
+#                    that a run that does not fit fails cleanly instead of swallowing the machine
+#   CHROM_JAVA_LIMIT_GB=24  the same for bin/dotplot: the JVM reserves about 8.5 GB of
+#                    address space (heap, class space, code cache) that it never touches
+#   CHROM_TOOLS="native native_thinned java minimap2"   the runs of the series
+#   NICE=10          niceness of the series runs (the machine may be shared)
 #   SOURCE=, QUERY=  another pair (default NTUH-K2044.fa, first two records, vs Klebs_Kp1084.fa)
 #   TOVRIN_BENCH_BUILD=dir   build folder (default build-bench)
 # Results: the table on standard output, and a copy with every raw measurement
@@ -28,6 +42,15 @@ cd "$root"
 RUNS=${RUNS:-5}
 DOTTUP_RUNS=${DOTTUP_RUNS:-1}
 SCALING=${SCALING:-1}
+SERIES=" ${SERIES:-pair scaling} "
+[ "$SCALING" = 1 ] || SERIES=${SERIES/ scaling / }
+CHROM_MBP=${CHROM_MBP:-"20 100 250"}
+CHROM_RUNS=${CHROM_RUNS:-1}
+CHROM_SEED=${CHROM_SEED:-1}
+CHROM_LIMIT_GB=${CHROM_LIMIT_GB:-16}
+CHROM_JAVA_LIMIT_GB=${CHROM_JAVA_LIMIT_GB:-$((CHROM_LIMIT_GB + 8))}
+CHROM_TOOLS=" ${CHROM_TOOLS:-native native_thinned java minimap2} "
+NICE=${NICE:-10}
 SCALING_MBP=${SCALING_MBP:-"1 5 10 100"}
 SCALING_RUNS=${SCALING_RUNS:-3}
 PEERS=" ${PEERS:-minimap2 mummer dottup} "
@@ -56,7 +79,7 @@ fi
 bash scripts/fetch-data.sh >/dev/null
 
 # --- build (Release) ----------------------------------------------------------
-targets=(bench_engine_path bench_make_scaling_data Tovrin java_classes)
+targets=(bench_engine_path bench_make_scaling_data bench_simulate_repeats Tovrin java_classes)
 mkdir -p "$work"
 # A build folder configured from another source folder is started afresh.
 cached=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
@@ -99,78 +122,80 @@ driver_field() { # tool name: the first run's value (same in every run)
 }
 
 # --- the pair, interleaved rounds ---------------------------------------------
-png=$raw/plot.png
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-[[ $PEERS == *" dottup "* ]] || DOTTUP_RUNS=0
-say "pair: $(basename "$SOURCE") vs $(basename "$QUERY"); $RUNS rounds (dottup in $DOTTUP_RUNS); load average $load_before"
-for r in $(seq 1 "$RUNS"); do
-  say "round $r of $RUNS"
-  measure native "$r" "$driver" "$SOURCE" "$QUERY"
-  [[ $PEERS == *" minimap2 "* ]] && measure minimap2 "$r" minimap2 -x asm5 -t 1 "$SOURCE" "$QUERY"
-  measure native_thinned "$r" "$driver" --thinned "$SOURCE" "$QUERY"
-  measure java "$r" env TOVRIN_BUILD="$build" bash bin/dotplot "$SOURCE" "$QUERY" "$png"
-  [[ $PEERS == *" mummer "* ]] && measure mummer "$r" mummer -maxmatch -b -c -l 32 "$SOURCE" "$QUERY"
-  measure java_thinned "$r" env TOVRIN_BUILD="$build" bash bin/dotplot --thinned "$SOURCE" "$QUERY" "$png"
-  if [[ $PEERS == *" dottup "* ]] && [ "$r" -le "$DOTTUP_RUNS" ]; then
-    measure dottup "$r" dottup -asequence "$SOURCE" -bsequence "$QUERY" -wordsize 32 \
-      -graph png -goutfile "$raw/dottup" -auto
-  fi
-done
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
-
-# --- the table ----------------------------------------------------------------
 report=$raw/report.txt
-{
-  ns=$(col_median native 3); ts=$(col_median native_thinned 3)
-  echo "libTovrin bench, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average before/after: $load_before / $load_after"
-  echo "pair: $(basename "$SOURCE") (first two records, $(driver_field native source_bases) bases) vs $(basename "$QUERY") ($(driver_field native query_bases) bases)"
-  echo "k=$(driver_field native k), step $(driver_field native step), scale $(driver_field native scale) bases per pixel, window $(driver_field native window | tr ' ' 'x') pixels read back"
-  echo "medians of $RUNS interleaved runs (dottup: $DOTTUP_RUNS)"
-  echo
-  echo "Native engine path, phases (median seconds, wall and CPU, measured inside the driver):"
-  printf '  %-26s %10s %10s %10s %10s\n' phase "sampled" "(CPU)" "thinned" "(CPU)"
-  for p in scan:"FASTA summary (scale)" read_source:ReadSource read_queries:ReadQueries compare:Compare \
-           stats:ComputeStats init_pixels:InitPixels readback:"GetIntensity2 x all px" delete:delete engine:"engine total (no summary)"; do
-    printf '  %-26s %10.3f %10.3f %10.3f %10.3f\n' "${p#*:}" "$(phase_median native "t_${p%%:*}")" "$(phase_median native "c_${p%%:*}")" \
-      "$(phase_median native_thinned "t_${p%%:*}")" "$(phase_median native_thinned "c_${p%%:*}")"
+if [[ $SERIES == *" pair "* ]]; then
+  png=$raw/plot.png
+  load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+  [[ $PEERS == *" dottup "* ]] || DOTTUP_RUNS=0
+  say "pair: $(basename "$SOURCE") vs $(basename "$QUERY"); $RUNS rounds (dottup in $DOTTUP_RUNS); load average $load_before"
+  for r in $(seq 1 "$RUNS"); do
+    say "round $r of $RUNS"
+    measure native "$r" "$driver" "$SOURCE" "$QUERY"
+    [[ $PEERS == *" minimap2 "* ]] && measure minimap2 "$r" minimap2 -x asm5 -t 1 "$SOURCE" "$QUERY"
+    measure native_thinned "$r" "$driver" --thinned "$SOURCE" "$QUERY"
+    measure java "$r" env TOVRIN_BUILD="$build" bash bin/dotplot "$SOURCE" "$QUERY" "$png"
+    [[ $PEERS == *" mummer "* ]] && measure mummer "$r" mummer -maxmatch -b -c -l 32 "$SOURCE" "$QUERY"
+    measure java_thinned "$r" env TOVRIN_BUILD="$build" bash bin/dotplot --thinned "$SOURCE" "$QUERY" "$png"
+    if [[ $PEERS == *" dottup "* ]] && [ "$r" -le "$DOTTUP_RUNS" ]; then
+      measure dottup "$r" dottup -asequence "$SOURCE" -bsequence "$QUERY" -wordsize 32 \
+        -graph png -goutfile "$raw/dottup" -auto
+    fi
   done
-  printf '  %-26s %21s %21s\n' "indexed positions" "$(driver_field native indexed_positions)" "$(driver_field native_thinned indexed_positions)"
-  printf '  %-26s %21s %21s\n' "index bytes/position" "$(driver_field native index_bytes_per_position)" "$(driver_field native_thinned index_bytes_per_position)"
-  printf '  %-26s %21s %21s\n' "  (heap growth/position)" "$(driver_field native index_heap_bytes_per_position)" "$(driver_field native_thinned index_heap_bytes_per_position)"
-  printf '  %-26s %21s %21s\n' "forward, reverse hits" "$(driver_field native hits | tr ' ' ',')" "$(driver_field native_thinned hits | tr ' ' ',')"
-  echo
-  echo "Whole runs (process wall time, CPU time = user + system, and peak RSS from /usr/bin/time; medians):"
-  printf '  %-32s %7s %7s %8s %9s %9s %9s\n' tool "wall s" "CPU s" "peak MB" "/native" "/thinned" "CPU/nat"
-  nc=$(col_median native 5)
-  for t in native:"libTovrin native, sampled" native_thinned:"libTovrin native, thinned" \
-           java:"libTovrin bin/dotplot (Java)" java_thinned:"libTovrin bin/dotplot --thinned" \
-           minimap2:"minimap2 -x asm5 -t 1" mummer:"mummer -maxmatch -b -c -l 32" dottup:"dottup -wordsize 32"; do
-    w=$(col_median "${t%%:*}" 3); kb=$(col_median "${t%%:*}" 4); c=$(col_median "${t%%:*}" 5)
-    [ "$w" = nan ] && continue
-    awk -v n="${t#*:}" -v w="$w" -v kb="$kb" -v c="$c" -v ns="$ns" -v ts="$ts" -v nc="$nc" \
-      'BEGIN {printf "  %-32s %7.2f %7.2f %8.1f %8.2fx %8.2fx %8.2fx\n", n, w, c, kb/1024, w/ns, w/ts, c/nc}'
-  done
-  echo "  (/native, /thinned: the tool's wall time divided by that of the native engine path, sampled or thinned;"
-  echo "   CPU/nat: the same with CPU times. Above 1 means libTovrin is faster.)"
-  echo
-  echo "Targets:"
-  mm=$(col_median minimap2 3); nkb=$(col_median native 4); jv=$(col_median java 3)
-  mmc=$(col_median minimap2 5); tc=$(col_median native_thinned 5)
-  awk -v mm="$mm" -v ns="$ns" -v ts="$ts" -v kb="$nkb" -v jv="$jv" -v mmc="$mmc" -v nc="$nc" -v tc="$tc" \
-      -v bpp="$(driver_field native index_bytes_per_position)" '
-    function v(ok) { return ok ? "met" : "MISSED" }
-    BEGIN {
-      printf "  native sampled >= 2x faster than minimap2:   %.2fx  %s  (CPU time: %.2fx)\n", mm/ns, v(mm/ns >= 2), mmc/nc
-      printf "  native sampled peak RSS <= 120 MB:           %.1f MB  %s\n", kb/1024, v(kb/1024 <= 120)
-      printf "  native thinned >= 4x faster than minimap2:   %.2fx  %s  (CPU time: %.2fx)\n", mm/ts, v(mm/ts >= 4), mmc/tc
-      printf "  Java command < 2 x native + 0.5 s:           %.2f s vs %.2f s  %s\n", jv, 2*ns+0.5, v(jv < 2*ns+0.5)
-      printf "  index <= 16 bytes per indexed position:      %.2f  %s\n", bpp, v(bpp <= 16)
-    }'
-} > "$report"
-cat "$report"
+  load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+  # --- the table ----------------------------------------------------------------
+  {
+    ns=$(col_median native 3); ts=$(col_median native_thinned 3)
+    echo "libTovrin bench, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average before/after: $load_before / $load_after"
+    echo "pair: $(basename "$SOURCE") (first two records, $(driver_field native source_bases) bases) vs $(basename "$QUERY") ($(driver_field native query_bases) bases)"
+    echo "k=$(driver_field native k), step $(driver_field native step), scale $(driver_field native scale) bases per pixel, window $(driver_field native window | tr ' ' 'x') pixels read back"
+    echo "medians of $RUNS interleaved runs (dottup: $DOTTUP_RUNS)"
+    echo
+    echo "Native engine path, phases (median seconds, wall and CPU, measured inside the driver):"
+    printf '  %-26s %10s %10s %10s %10s\n' phase "sampled" "(CPU)" "thinned" "(CPU)"
+    for p in scan:"FASTA summary (scale)" read_source:ReadSource read_queries:ReadQueries compare:Compare \
+             stats:ComputeStats init_pixels:InitPixels readback:"GetIntensity2 x all px" delete:delete engine:"engine total (no summary)"; do
+      printf '  %-26s %10.3f %10.3f %10.3f %10.3f\n' "${p#*:}" "$(phase_median native "t_${p%%:*}")" "$(phase_median native "c_${p%%:*}")" \
+        "$(phase_median native_thinned "t_${p%%:*}")" "$(phase_median native_thinned "c_${p%%:*}")"
+    done
+    printf '  %-26s %21s %21s\n' "indexed positions" "$(driver_field native indexed_positions)" "$(driver_field native_thinned indexed_positions)"
+    printf '  %-26s %21s %21s\n' "index bytes/position" "$(driver_field native index_bytes_per_position)" "$(driver_field native_thinned index_bytes_per_position)"
+    printf '  %-26s %21s %21s\n' "  (heap growth/position)" "$(driver_field native index_heap_bytes_per_position)" "$(driver_field native_thinned index_heap_bytes_per_position)"
+    printf '  %-26s %21s %21s\n' "forward, reverse hits" "$(driver_field native hits | tr ' ' ',')" "$(driver_field native_thinned hits | tr ' ' ',')"
+    echo
+    echo "Whole runs (process wall time, CPU time = user + system, and peak RSS from /usr/bin/time; medians):"
+    printf '  %-32s %7s %7s %8s %9s %9s %9s\n' tool "wall s" "CPU s" "peak MB" "/native" "/thinned" "CPU/nat"
+    nc=$(col_median native 5)
+    for t in native:"libTovrin native, sampled" native_thinned:"libTovrin native, thinned" \
+             java:"libTovrin bin/dotplot (Java)" java_thinned:"libTovrin bin/dotplot --thinned" \
+             minimap2:"minimap2 -x asm5 -t 1" mummer:"mummer -maxmatch -b -c -l 32" dottup:"dottup -wordsize 32"; do
+      w=$(col_median "${t%%:*}" 3); kb=$(col_median "${t%%:*}" 4); c=$(col_median "${t%%:*}" 5)
+      [ "$w" = nan ] && continue
+      awk -v n="${t#*:}" -v w="$w" -v kb="$kb" -v c="$c" -v ns="$ns" -v ts="$ts" -v nc="$nc" \
+        'BEGIN {printf "  %-32s %7.2f %7.2f %8.1f %8.2fx %8.2fx %8.2fx\n", n, w, c, kb/1024, w/ns, w/ts, c/nc}'
+    done
+    echo "  (/native, /thinned: the tool's wall time divided by that of the native engine path, sampled or thinned;"
+    echo "   CPU/nat: the same with CPU times. Above 1 means libTovrin is faster.)"
+    echo
+    echo "Targets:"
+    mm=$(col_median minimap2 3); nkb=$(col_median native 4); jv=$(col_median java 3)
+    mmc=$(col_median minimap2 5); tc=$(col_median native_thinned 5)
+    awk -v mm="$mm" -v ns="$ns" -v ts="$ts" -v kb="$nkb" -v jv="$jv" -v mmc="$mmc" -v nc="$nc" -v tc="$tc" \
+        -v bpp="$(driver_field native index_bytes_per_position)" '
+      function v(ok) { return ok ? "met" : "MISSED" }
+      BEGIN {
+        printf "  native sampled >= 2x faster than minimap2:   %.2fx  %s  (CPU time: %.2fx)\n", mm/ns, v(mm/ns >= 2), mmc/nc
+        printf "  native sampled peak RSS <= 120 MB:           %.1f MB  %s\n", kb/1024, v(kb/1024 <= 120)
+        printf "  native thinned >= 4x faster than minimap2:   %.2fx  %s  (CPU time: %.2fx)\n", mm/ts, v(mm/ts >= 4), mmc/tc
+        printf "  Java command < 2 x native + 0.5 s:           %.2f s vs %.2f s  %s\n", jv, 2*ns+0.5, v(jv < 2*ns+0.5)
+        printf "  index <= 16 bytes per indexed position:      %.2f  %s\n", bpp, v(bpp <= 16)
+      }'
+  } > "$report"
+  cat "$report"
+fi
 
 # --- scaling series -----------------------------------------------------------
-if [ "$SCALING" = 1 ]; then
+if [[ $SERIES == *" scaling "* ]]; then
   sdir=$work/scaling
   mkdir -p "$sdir"
   say "scaling sources ($SCALING_MBP Mbp) in $sdir"
@@ -209,7 +234,7 @@ if [ "$SCALING" = 1 ]; then
   } | tee -a "$report"
 fi
 # --- profile -------------------------------------------------------------------
-if [ "$PROFILE" = 1 ]; then
+if [ "$PROFILE" = 1 ] && [[ $SERIES == *" pair "* ]]; then
   if ! command -v valgrind >/dev/null 2>&1; then
     SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends valgrind >/dev/null
@@ -228,5 +253,99 @@ if [ "$PROFILE" = 1 ]; then
       grep -E '^ *[0-9,]+ \(' "$raw/callgrind.$mode.inclusive.txt" | sed -n '1,16p' | sed -E 's/ \[[^]]*\]$//' | cut -c1-150
     } | tee -a "$report"
   done
+fi
+# --- chromosome series -----------------------------------------------------------
+# Simulated repeat-rich chromosome pairs (bench_simulate_repeats: interspersed
+# families, satellite arrays, segmental duplications; the query a diverged copy
+# with four inversions), each run under an address-space limit.
+if [[ $SERIES == *" chrom "* ]]; then
+  cdir=$work/repeats
+  mkdir -p "$cdir"
+  series=$raw/chrom.tsv   # tool round wall_s peak_kb cpu_s exit_status
+  : > "$series"
+  # measure_chrom NAME ROUND LIMIT_GB CMD...: like measure, niced and limited, failures kept with their status.
+  measure_chrom() {
+    local name=$1 round=$2 limit=$(($3 * 1024 * 1024 * 1024)); shift 3
+    local t=$raw/$name.$round.time st=0
+    nice -n "$NICE" prlimit --as="$limit" /usr/bin/time -f '%e %M %U %S' -o "$t" "$@" >/dev/null 2>"$raw/$name.$round.err" || st=$?
+    [ "$st" = 0 ] || say "$name failed (round $round, status $st): $(grep -v '^[a-z_0-9]* [-0-9. ]*$' "$raw/$name.$round.err" | tail -2 | tr '\n' ' ')"
+    tail -1 "$t" | awk -v n="$name" -v r="$round" -v st="$st" '{printf "%s\t%s\t%s\t%s\t%.2f\t%s\n", n, r, $1, $2, $3 + $4, st}' >> "$series"
+  }
+  chrom_median() { awk -F'\t' -v t="$1" -v c="$2" '$1==t {print $c}' "$series" | median; }
+  chrom_failed() { awk -F'\t' -v t="$1" '$1==t && $6!=0 {n++} END {print n+0}' "$series"; }
+  {
+    echo
+    echo "Chromosome series: simulated repeat-rich pairs (bench_simulate_repeats --seed $CHROM_SEED), k 32, step 10,"
+    echo "  scale as bin/dotplot picks it (longer side about 1200 pixels); every run niced ($NICE) under an address-space"
+    echo "  limit (prlimit --as) of ${CHROM_LIMIT_GB} GB (bin/dotplot: ${CHROM_JAVA_LIMIT_GB} GB, as its JVM reserves about 8.5 GB it does not use);"
+    echo "  medians of $CHROM_RUNS. wall, CPU = user + system, peak RSS"
+    echo "  from /usr/bin/time; mm2/x: minimap2's wall (CPU) time over the tool's. Failed runs: time and peak RSS at the failure."
+  } | tee -a "$report"
+  for m in $CHROM_MBP; do
+    src=$cdir/repeats-${m}M-src.fa qry=$cdir/repeats-${m}M-qry.fa
+    say "chromosome pair ${m} Mbp: $src"
+    "$build/bench/bench_simulate_repeats" --seed "$CHROM_SEED" "${m}M" "$src" "$qry" 2>"$raw/simulate-${m}M.err" \
+      || { cat "$raw/simulate-${m}M.err" >&2; exit 1; }
+    before=$(cut -d' ' -f1-3 /proc/loadavg)
+    for r in $(seq 1 "$CHROM_RUNS"); do
+      [[ $CHROM_TOOLS == *" native "* ]] && measure_chrom "chrom${m}_native" "$r" "$CHROM_LIMIT_GB" "$driver" "$src" "$qry"
+      [[ $CHROM_TOOLS == *" native_thinned "* ]] && measure_chrom "chrom${m}_native_thinned" "$r" "$CHROM_LIMIT_GB" "$driver" --thinned "$src" "$qry"
+      [[ $CHROM_TOOLS == *" java "* ]] && measure_chrom "chrom${m}_java" "$r" "$CHROM_JAVA_LIMIT_GB" env TOVRIN_BUILD="$build" bash bin/dotplot "$src" "$qry" "$raw/chrom${m}.png"
+      [[ $CHROM_TOOLS == *" minimap2 "* ]] && measure_chrom "chrom${m}_minimap2" "$r" "$CHROM_LIMIT_GB" minimap2 -x asm5 -t 1 "$src" "$qry"
+    done
+    after=$(cut -d' ' -f1-3 /proc/loadavg)
+    {
+      echo "  ${m} Mbp: $(sed -n 's/^source: //p' "$raw/simulate-${m}M.err"); load average before/after: $before / $after"
+      printf '    %-30s %7s %8s %8s %9s %21s %8s %8s\n' tool status "wall s" "CPU s" "peak MB" "fwd,rev hits" "mm2/x" "(CPU)"
+      mw=$(chrom_median "chrom${m}_minimap2" 3); mc=$(chrom_median "chrom${m}_minimap2" 5)
+      for t in native:"libTovrin native, sampled" native_thinned:"libTovrin native, thinned" \
+               java:"libTovrin bin/dotplot" minimap2:"minimap2 -x asm5 -t 1"; do
+        n="chrom${m}_${t%%:*}"
+        w=$(chrom_median "$n" 3); [ "$w" = nan ] && continue
+        f=$(chrom_failed "$n"); st=ok; [ "$f" = 0 ] || st="FAILED"
+        hits=$(awk '$1=="hits" {print $2 "," $3; exit}' "$raw/$n.1.err")
+        awk -v n="${t#*:}" -v st="$st" -v w="$w" -v c="$(chrom_median "$n" 5)" -v kb="$(chrom_median "$n" 4)" \
+            -v h="${hits:--}" -v mw="$mw" -v mc="$mc" '
+          BEGIN {
+            printf "    %-30s %7s %8.1f %8.1f %9.1f %21s", n, st, w, c, kb/1024, h
+            if (st == "ok" && mw != "nan") printf " %7.2fx %7.2fx\n", mw/w, mc/c; else printf " %8s %8s\n", "-", "-"
+          }'
+      done
+    } | tee -a "$report"
+  done
+  {
+    [[ " $CHROM_MBP " == *" 100 "* || " $CHROM_MBP " == *" 250 "* ]] && echo "  Targets:"
+    if [[ " $CHROM_MBP " == *" 100 "* ]]; then
+      awk -v st="$(chrom_failed chrom100_native)" -v w="$(chrom_median chrom100_native 3)" -v kb="$(chrom_median chrom100_native 4)" \
+          -v mw="$(chrom_median chrom100_minimap2 3)" -v mkb="$(chrom_median chrom100_minimap2 4)" '
+        function v(ok) { return st != 0 ? "MISSED (the run failed)" : ok ? "met" : "MISSED" }
+        BEGIN {
+          printf "    100 Mbp native sampled >= 3x faster than minimap2:    %.2fx  %s\n", mw/w, v(mw/w >= 3)
+          printf "    100 Mbp native sampled peak RSS <= minimap2 (%.0f MB): %.0f MB  %s\n", mkb/1024, kb/1024, v(kb <= mkb)
+        }'
+    fi
+    if [[ " $CHROM_MBP " == *" 250 "* ]]; then
+      awk -v st="$(chrom_failed chrom250_native)" -v jst="$(chrom_failed chrom250_java)" -v w="$(chrom_median chrom250_native 3)" \
+          -v kb="$(chrom_median chrom250_native 4)" -v jkb="$(chrom_median chrom250_java 4)" -v mw="$(chrom_median chrom250_minimap2 3)" '
+        function v(ok, s) { return s != 0 ? "MISSED (the run failed)" : ok ? "met" : "MISSED" }
+        BEGIN {
+          printf "    250 Mbp native peak RSS <= 4 GB:                     %.0f MB  %s\n", kb/1024, v(kb <= 4 * 1024 * 1024, st)
+          printf "    250 Mbp bin/dotplot peak RSS <= 4.5 GB:              %.0f MB  %s\n", jkb/1024, v(jkb <= 4.5 * 1024 * 1024, jst)
+          printf "    250 Mbp native >= 3x faster than minimap2:           %s\n", st != 0 ? v(0, st) : sprintf("%.2fx  %s", mw/w, v(mw/w >= 3, st))
+        }'
+    fi
+  } | tee -a "$report"
+  if [ "$PROFILE" = 1 ]; then
+    m=$(echo $CHROM_MBP | tr ' ' '\n' | sort -n | head -1)
+    say "perf record, ${m} Mbp chromosome pair, sampled"
+    perf record -e cpu-clock -F 4000 -o "$raw/perf.chrom$m.data" "$driver" "$cdir/repeats-${m}M-src.fa" "$cdir/repeats-${m}M-qry.fa" \
+      >/dev/null 2>"$raw/perf.chrom$m.err"
+    {
+      echo
+      echo "perf record -e cpu-clock, ${m} Mbp chromosome pair, sampled (self time by function):"
+      perf report -i "$raw/perf.chrom$m.data" --no-children --stdio --sort symbol 2>/dev/null \
+        | awk 'n < 15 && /^ +[0-9.]+%/ {print substr($0, 1, 150); n++}' | sed 's/ *$//'
+    } | tee -a "$report"
+  fi
 fi
 say "raw measurements and this report: $raw"

@@ -51,7 +51,8 @@ template <class L>
 using MerSearchResultVec = std::vector<MerSearchResult<L>>;
 
 // The index. HashF names the k-mer hash of the index's type; the store itself
-// spreads keys with a 64-bit mixer of the k-mer value (MerSortedIndex.h).
+// spreads keys with a 64-bit mixer of the k-mer value (MerSortedIndex.h). The
+// store reads k-mers back from mReads, which must stay as the loads left them.
 template <class HashF, class Location>
 class MerHashMap {
 public:
@@ -101,6 +102,20 @@ public:
     // reverse-complemented for a reverse lookup. Appends one hit per stored
     // location, mPos | revBit as the location word, pos as mQueryPos.
     void FindValueLocations(uint64_t value, int pos, uint32_t revBit, MerSearchResultVec<Location>& out) const;
+    // The number of stored locations of value (0 when absent), and f(position
+    // word) for the first n of them in stored order (n at most that number).
+    // The same as FindValueLocations gives, without hit records.
+    size_t CountValueLocations(uint64_t value) const;
+    template <class F>
+    void ForValueLocations(uint64_t value, size_t n, F&& f) const {
+        if (n == 0) return;
+        const MerSortedIndex::Group g = mMap.Find(value, mReads.mSeqs.data());
+        mMap.ForEach(g, n, f);
+        if (n <= g.mCount || !mMap.mAdded.Size()) return;
+        uint32_t added = 0;
+        const uint32_t* more = mMap.mAdded.Find(value, added);
+        for (uint32_t j = 0; j < added && j < n - g.mCount; ++j) f(more[j]);
+    }
     // Starts fetching what FindValueLocations(value, ...) will read: first the
     // slot that locates value's locations, then (once that slot has arrived,
     // a few lookups later) the locations themselves.

@@ -12,9 +12,9 @@
 
 namespace {
 
-// Partitions are counted at 2^16 and used at 2^8 to 2^16, about 2^14 buckets
-// each, so that a partition sorts within the caches.
-constexpr int kFineBits = 16;
+// Partitions: 2^8 to 2^16 of about 2^14 buckets each, so that a partition
+// sorts within the caches. They are counted at 2^12 (counters that stay in
+// the first-level cache), or 2^16 for loads that may need more than 2^12.
 constexpr int kMinPartBits = 8;
 constexpr int kMaxPartBits = 16;
 constexpr int kPartBucketBits = 14;
@@ -45,6 +45,20 @@ void ForEachSelected(const Sequence3Bit* reads, size_t n, const MerSortedIndex::
                 if (pos % sel.mStep == 0) visit(r, v, uint32_t(pos));
             });
         }
+    }
+}
+
+// Sorts a bucket: insertion for the few of a usual one.
+void SortSmall(uint64_t* v, size_t n) {
+    if (n > 16) {
+        std::sort(v, v + n);
+        return;
+    }
+    for (size_t i = 1; i < n; ++i) {
+        const uint64_t x = v[i];
+        size_t j = i;
+        for (; j > 0 && v[j - 1] > x; --j) v[j] = v[j - 1];
+        v[j] = x;
     }
 }
 
@@ -191,10 +205,13 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     };
 
     // Pass 1: locations per fine partition.
-    std::vector<size_t> fine((size_t(1) << kFineBits) + 1, 0);
+    uint64_t most = mLocs.size() + (mExplicit.size() - explicitFrom);
+    for (size_t r = 0; r < n; ++r) most += uint64_t(std::max(reads[first + r].mBaseSize, 0));
+    const int fineBits = most < (uint64_t(1) << (12 + kPartBucketBits + 3)) ? 12 : kMaxPartBits;
+    std::vector<uint32_t> fine((size_t(1) << fineBits) + 1, 0);
     size_t total = 0;
     forAll([&](uint64_t key, uint32_t) {
-        ++fine[size_t(Mix(key) >> (64 - kFineBits))];
+        ++fine[size_t(Mix(key) >> (64 - fineBits))];
         ++total;
     });
     counting = false;
@@ -203,14 +220,14 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     const int maxBits = std::max(1, std::min(mMaxBits, 29));
     int bits = std::min(kMinBits, maxBits);
     while (bits < maxBits && (size_t(1) << bits) * kPerBucket < total) ++bits;
-    const int partBits = std::min(bits, std::min(kMaxPartBits, std::max(kMinPartBits, bits - kPartBucketBits)));
+    const int partBits = std::min({bits, fineBits, std::max(kMinPartBits, bits - kPartBucketBits)});
     const size_t parts = size_t(1) << partBits;
     const size_t perPart = size_t(1) << (bits - partBits);
     const uint32_t fpMask = (uint32_t(1) << std::max(0, std::min(mFingerprintBits, 15))) - 1;
     std::vector<size_t> start(parts + 1, 0);
-    for (size_t f = 0; f + 1 < fine.size(); ++f) start[(f >> (kFineBits - partBits)) + 1] += fine[f];
+    for (size_t f = 0; f + 1 < fine.size(); ++f) start[(f >> (fineBits - partBits)) + 1] += fine[f];
     for (size_t p = 0; p < parts; ++p) start[p + 1] += start[p];
-    std::vector<size_t>().swap(fine);
+    std::vector<uint32_t>().swap(fine);
 
     // Pass 2: every location into its partition with its fingerprint and its
     // bucket within the partition.
@@ -234,9 +251,9 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     const bool report = !reportAt.empty();
     std::vector<size_t> newAt(report ? n + 1 : 0, 0);
     std::vector<uint32_t> dir((size_t(1) << bits) + 1);
-    size_t most = 0;
-    for (size_t p = 0; p < parts; ++p) most = std::max(most, start[p + 1] - start[p]);
-    std::vector<uint64_t> tmp(most);
+    size_t widest = 0;
+    for (size_t p = 0; p < parts; ++p) widest = std::max(widest, start[p + 1] - start[p]);
+    std::vector<uint64_t> tmp(widest);
     std::vector<uint32_t> cursor(perPart);
     std::vector<std::pair<uint64_t, uint32_t>> split;
     size_t out = 0, distinct = 0;
@@ -305,7 +322,7 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
         for (size_t b = 0; b < perPart; ++b) {
             const size_t t = cursor[b];
             dir[p * perPart + b] = uint32_t(out);
-            if (t - s > 1) std::sort(tmp.begin() + long(s), tmp.begin() + long(t));
+            SortSmall(tmp.data() + s, t - s);
             for (size_t u = s; u < t;) {
                 size_t w = u + 1;
                 while (w < t && (tmp[w] >> 32) == (tmp[u] >> 32)) ++w;

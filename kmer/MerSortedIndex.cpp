@@ -48,12 +48,18 @@ void ForEachSelected(const Sequence3Bit* reads, size_t n, const MerSortedIndex::
     }
 }
 
-// Sorts a bucket: insertion for the few of a usual one.
-void SortSmall(uint64_t* v, size_t n) {
-    if (n > 16) {
+// Orders a bucket's (fingerprint << 32 | offset) values so that equal
+// fingerprints are adjacent: a usual bucket, whose fingerprints all differ,
+// stays as it is; a long one is sorted, for lookups to bisect.
+void GroupFingerprints(uint64_t* v, size_t n) {
+    if (n > kScanLimit) {
         std::sort(v, v + n);
         return;
     }
+    bool shared = false;
+    for (size_t i = 1; i < n && !shared; ++i)
+        for (size_t j = 0; j < i; ++j) shared |= (v[i] >> 32) == (v[j] >> 32);
+    if (!shared) return;
     for (size_t i = 1; i < n; ++i) {
         const uint64_t x = v[i];
         size_t j = i;
@@ -90,29 +96,31 @@ bool MerSortedIndex::KeyAt(uint32_t off, const Sequence3Bit* reads, uint64_t& ke
 }
 
 MerSortedIndex::Group MerSortedIndex::Find(uint64_t key, const Sequence3Bit* reads) const {
-    if (!mBits) return Group{0, 0};
+    if (!mBits) return Group{nullptr, 0};
     const uint64_t m = Mix(key);
     const unsigned fp = unsigned(m) & mFingerprintMask;
-    const size_t b = size_t(m >> (64 - mBits));
-    size_t j = mDirectory[b];
-    const size_t end = mDirectory[b + 1];
-    const uint16_t* tags = mTags.data();
-    if (end - j > kScanLimit)
-        j = size_t(std::lower_bound(tags + j, tags + end, fp, [](uint16_t t, unsigned f) { return (t >> 1u) < f; }) -
+    const uint32_t* d = mDirectory.data() + size_t(m >> (64 - mBits));
+    const size_t end = d[1] - d[0];
+    const uint16_t* tags = mBlocks.data() + 3 * size_t(d[0]);
+    const uint16_t* offsets = tags + end;
+    size_t j = 0;
+    if (end > kScanLimit) {  // groups in increasing fingerprint
+        j = size_t(std::lower_bound(tags, tags + end, fp, [](uint16_t t, unsigned f) { return (t >> 1u) < f; }) -
                    tags);
+    }
     for (; j < end; ++j) {
         const unsigned t = tags[j];
-        if ((t >> 1) != fp) {
-            if ((t >> 1) > fp) break;
+        if (t != ((fp << 1) | 1u)) {
+            if (end > kScanLimit && (t >> 1) > fp) break;
             continue;
         }
         uint64_t have;
-        if (!(t & 1u) || !KeyAt(mLocs[j], reads, have) || have != key) continue;
+        if (!KeyAt(OffsetAt(offsets, j), reads, have) || have != key) continue;
         size_t e = j + 1;
         while (e < end && !(tags[e] & 1u)) ++e;
-        return Group{j, uint32_t(e - j)};
+        return Group{offsets + 2 * j, uint32_t(e - j)};
     }
-    return Group{0, 0};
+    return Group{nullptr, 0};
 }
 
 void MerSortedIndex::Add(uint64_t key, uint32_t loc, int maxLocations, const Sequence3Bit* reads) {
@@ -182,13 +190,18 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     bool counting = true;
     size_t loaded = 0;
     auto forAll = [&](auto visit) {
-        for (size_t j = 0; j < mLocs.size();) {
-            size_t e = j + 1;
-            while (e < mLocs.size() && !(mTags[e] & 1u)) ++e;
-            uint64_t key;
-            if (KeyAt(mLocs[j], reads, key))
-                for (; j < e; ++j) visit(key, mLocs[j]);
-            j = e;
+        for (size_t bucket = 0; mBits && bucket < (size_t(1) << mBits); ++bucket) {
+            const size_t m = mDirectory[bucket + 1] - mDirectory[bucket];
+            const uint16_t* tags = mBlocks.data() + 3 * size_t(mDirectory[bucket]);
+            const uint16_t* offsets = tags + m;
+            for (size_t j = 0; j < m;) {
+                size_t e = j + 1;
+                while (e < m && !(tags[e] & 1u)) ++e;
+                uint64_t key;
+                if (KeyAt(OffsetAt(offsets, j), reads, key))
+                    for (; j < e; ++j) visit(key, OffsetAt(offsets, j));
+                j = e;
+            }
         }
         for (size_t i = explicitFrom; i < mExplicit.size(); ++i)
             visit(mExplicit[i].mKey, uint32_t(explicitBase + (i - explicitFrom)));
@@ -205,7 +218,7 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     };
 
     // Pass 1: locations per fine partition.
-    uint64_t most = mLocs.size() + (mExplicit.size() - explicitFrom);
+    uint64_t most = SortedLocations() + (mExplicit.size() - explicitFrom);
     for (size_t r = 0; r < n; ++r) most += uint64_t(std::max(reads[first + r].mBaseSize, 0));
     const int fineBits = most < (uint64_t(1) << (12 + kPartBucketBits + 3)) ? 12 : kMaxPartBits;
     std::vector<uint32_t> fine((size_t(1) << fineBits) + 1, 0);
@@ -230,16 +243,20 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     std::vector<uint32_t>().swap(fine);
 
     // Pass 2: every location into its partition with its fingerprint and its
-    // bucket within the partition.
-    std::vector<uint32_t> locs(total);
-    std::vector<uint16_t> tags(total), inPart(total);
+    // bucket within the partition. Partition p's words, 3 * start[p] on, hold
+    // its offsets (two words each), then its fingerprints.
+    std::vector<uint16_t> blocks(3 * total);
+    std::vector<uint16_t> inPart(total);
     {
         std::vector<size_t> fill(start.begin(), start.end() - 1);
         forAll([&](uint64_t key, uint32_t off) {
             const uint64_t m = Mix(key);
-            const size_t i = fill[size_t(m >> (64 - partBits))]++;
-            locs[i] = off;
-            tags[i] = uint16_t(m & fpMask);
+            const size_t p = size_t(m >> (64 - partBits));
+            const size_t i = fill[p]++, a = start[p], e = start[p + 1];
+            uint16_t* w = blocks.data() + 3 * a;
+            w[2 * (i - a)] = uint16_t(off);
+            w[2 * (i - a) + 1] = uint16_t(off >> 16);
+            w[2 * (e - a) + (i - a)] = uint16_t(m & fpMask);
             inPart[i] = uint16_t((m >> (64 - bits)) & (perPart - 1));
         });
     }
@@ -258,16 +275,17 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     std::vector<std::pair<uint64_t, uint32_t>> split;
     size_t out = 0, distinct = 0;
 
-    // One k-mer's locations, increasing.
+    // One k-mer's locations, increasing, into the bucket being laid out.
+    std::vector<uint32_t> bucketOffs;
+    std::vector<uint16_t> bucketTags;
     auto emit = [&](const uint32_t* offs, size_t count, uint32_t fp) {
         if (count == 0) return;
         long long have = 0;
         for (size_t j = 0; j < count; ++j) {
             const uint32_t off = offs[j];
             if (off >= loadBase && have > 0 && have >= maxLocations) continue;
-            locs[out] = off;
-            tags[out] = uint16_t((fp << 1) | (have == 0 ? 1u : 0u));
-            ++out;
+            bucketOffs.push_back(off);
+            bucketTags.push_back(uint16_t((fp << 1) | (have == 0 ? 1u : 0u)));
             ++have;
         }
         ++distinct;
@@ -315,20 +333,32 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
             cursor[b] = sum;
             sum += c;
         }
-        for (size_t j = a; j < e; ++j) tmp[cursor[inPart[j]]++] = (uint64_t(tags[j]) << 32) | locs[j];
-        // cursor[b] is now the end of bucket b in tmp; from here on locs and
-        // tags are written at out <= a, behind what is still to be read.
+        const uint16_t* w = blocks.data() + 3 * a;
+        for (size_t j = a; j < e; ++j)
+            tmp[cursor[inPart[j]]++] = (uint64_t(w[2 * (e - a) + (j - a)]) << 32) | OffsetAt(w, j - a);
+        // cursor[b] is now the end of bucket b in tmp; from here on blocks are
+        // written at 3 * out <= 3 * a, behind what is still to be read.
         size_t s = 0;
         for (size_t b = 0; b < perPart; ++b) {
             const size_t t = cursor[b];
             dir[p * perPart + b] = uint32_t(out);
-            SortSmall(tmp.data() + s, t - s);
+            GroupFingerprints(tmp.data() + s, t - s);
+            bucketOffs.clear();
+            bucketTags.clear();
             for (size_t u = s; u < t;) {
-                size_t w = u + 1;
-                while (w < t && (tmp[w] >> 32) == (tmp[u] >> 32)) ++w;
-                emitRun(tmp.data() + u, w - u);
-                u = w;
+                size_t v = u + 1;
+                while (v < t && (tmp[v] >> 32) == (tmp[u] >> 32)) ++v;
+                emitRun(tmp.data() + u, v - u);
+                u = v;
             }
+            uint16_t* block = blocks.data() + 3 * out;
+            const size_t m = bucketOffs.size();
+            std::copy(bucketTags.begin(), bucketTags.end(), block);
+            for (size_t j = 0; j < m; ++j) {
+                block[m + 2 * j] = uint16_t(bucketOffs[j]);
+                block[m + 2 * j + 1] = uint16_t(bucketOffs[j] >> 16);
+            }
+            out += m;
             s = t;
         }
     }
@@ -336,13 +366,10 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     std::vector<uint16_t>().swap(inPart);
     std::vector<uint64_t>().swap(tmp);
     if (out < total) {
-        locs.resize(out);
-        locs.shrink_to_fit();
-        tags.resize(out);
-        tags.shrink_to_fit();
+        blocks.resize(3 * out);
+        blocks.shrink_to_fit();
     }
-    mLocs.swap(locs);
-    mTags.swap(tags);
+    mBlocks.swap(blocks);
     mDirectory.swap(dir);
     mBits = bits;
     mFingerprintMask = fpMask;
@@ -359,7 +386,6 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
 }
 
 size_t MerSortedIndex::MemoryBytes() const {
-    return mLocs.capacity() * sizeof(uint32_t) + mTags.capacity() * sizeof(uint16_t) +
-           mDirectory.capacity() * sizeof(uint32_t) + mSegments.capacity() * sizeof(Segment) +
+    return mBlocks.capacity() * sizeof(uint16_t) + mDirectory.capacity() * sizeof(uint32_t) + mSegments.capacity() * sizeof(Segment) +
            mExplicit.capacity() * sizeof(Explicit) + mAdded.MemoryBytes();
 }

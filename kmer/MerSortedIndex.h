@@ -5,20 +5,23 @@
 // enters in load order, each taking the offsets of its bases; locations added
 // one at a time take offsets of their own once merged, and keep their k-mer and
 // position in mExplicit. So an offset names the read, the position and, through
-// the packed read, the k-mer: the store keeps no k-mer per location. Beside
-// each offset sits a 16-bit tag: a fingerprint of the mixed k-mer (its low
+// the packed read, the k-mer: the store keeps no k-mer per location. With
+// each offset goes a 16-bit tag: a fingerprint of the mixed k-mer (its low
 // mFingerprintBits bits) shifted up by one, and in bit 0 a mark on the first
 // location of each k-mer. Buckets (the top mBits bits of the mixed k-mer) hold
-// 4 to 8 locations on average, grouped by k-mer, groups in increasing
-// fingerprint, each group's offsets increasing, which is stored order: load
-// order, then read order, then position. A lookup compares the k-mer with the
-// packed read at the first offset of each group whose fingerprint matches, so
-// a hit is never a fingerprint's accident.
+// 4 to 8 locations on average, grouped by k-mer (groups in increasing
+// fingerprint in buckets of more than 32), each group's offsets increasing,
+// which is stored order: load order, then read order, then position. A bucket of m locations is one block
+// of 3m 16-bit words, its m tags then its m offsets (two words each, low
+// first), so that a lookup mostly reads one cache line. A lookup compares the
+// k-mer with the packed read at the first offset of each group whose
+// fingerprint matches, so a hit is never a fingerprint's accident.
 //
 // A stream load rebuilds the whole store by counting sorts: the locations are
 // counted per partition of buckets, scattered to their partitions (offset,
 // tag and bucket within the partition: 8 bytes a location), and each partition
-// is then sorted by bucket and fingerprint through one partition-sized buffer.
+// is then sorted by bucket, and by fingerprint where needed, through one
+// partition-sized buffer.
 // Only groups that share a fingerprint within a bucket, i.e. mostly the
 // repeated k-mers, have their k-mers read back to tell them apart. Locations
 // added outside stream loads go to a small hash table (mAdded) and come after
@@ -60,22 +63,21 @@ public:
         uint32_t mLoc;
     };
 
-    // The sorted locations of one k-mer: mLocs[mBegin .. mBegin + mCount).
+    // The sorted locations of one k-mer: mCount offsets from mOffsets on.
     struct Group {
-        size_t mBegin;
+        const uint16_t* mOffsets;
         uint32_t mCount;
     };
 
-    std::vector<uint32_t> mLocs;        // offsets, grouped by bucket, then k-mer
-    std::vector<uint16_t> mTags;        // beside mLocs: fingerprint << 1 | first of its k-mer
-    std::vector<uint32_t> mDirectory;   // bucket b holds mLocs[mDirectory[b] .. mDirectory[b+1])
+    std::vector<uint16_t> mBlocks;      // the buckets' blocks, 3 words a location
+    std::vector<uint32_t> mDirectory;   // bucket b holds locations mDirectory[b] .. mDirectory[b+1] - 1
     std::vector<Segment> mSegments;     // increasing mStart
     std::vector<Explicit> mExplicit;
     uint64_t mNextOffset = 0;           // first offset not yet given out
     int mBits = 0;                      // log2 of the bucket count; 0 before the first build
-    size_t mSortedDistinct = 0;         // distinct keys of mLocs
+    size_t mSortedDistinct = 0;         // distinct keys of mBlocks
     MerLocationTable mAdded;            // locations added since the last build
-    size_t mAddedOnly = 0;              // keys of mAdded absent from mLocs
+    size_t mAddedOnly = 0;              // keys of mAdded absent from mBlocks
     // Narrower fingerprints and fewer buckets make k-mers share them: for tests.
     // Both take effect at the next build.
     int mFingerprintBits = 15;          // 0..15
@@ -88,7 +90,8 @@ public:
     size_t BucketCount() const;
     size_t Size() const { return mSortedDistinct + mAddedOnly; }  // distinct keys
     float LoadFactor() const { return float(Size()) / float(BucketCount()); }
-    size_t NumLocations() const { return mLocs.size() + mAdded.NumLocations(); }
+    size_t NumLocations() const { return SortedLocations() + mAdded.NumLocations(); }
+    size_t SortedLocations() const { return mBlocks.size() / 3; }
 
     // Room for `distinct` keys added outside stream loads.
     void Reserve(size_t distinct) { mAdded.Reserve(mAdded.Size() + distinct); }
@@ -106,9 +109,10 @@ public:
     // Starts loading key's bucket; its directory slot should be loaded.
     void PrefetchEntries(uint64_t key) const {
         if (!mBits) return;
-        const size_t j = mDirectory[Bucket(key)];
-        __builtin_prefetch(mTags.data() + j);
-        __builtin_prefetch(mLocs.data() + j);
+        const uint32_t* d = mDirectory.data() + Bucket(key);
+        const uint16_t* block = mBlocks.data() + 3 * size_t(d[0]);
+        __builtin_prefetch(block);
+        if (d[1] > d[0]) __builtin_prefetch(block + 3 * size_t(d[1] - d[0]) - 1);
     }
 
     // key's sorted locations (mCount 0 when it has none), checked against the
@@ -120,10 +124,9 @@ public:
     void ForEach(const Group& g, size_t n, F&& f) const {
         if (n > g.mCount) n = g.mCount;
         if (n == 0) return;
-        const uint32_t* loc = mLocs.data() + g.mBegin;
-        size_t s = SegmentOf(loc[0]);
+        size_t s = SegmentOf(OffsetAt(g.mOffsets, 0));
         for (size_t j = 0; j < n; ++j) {
-            const uint32_t off = loc[j];
+            const uint32_t off = OffsetAt(g.mOffsets, j);
             while (s + 1 < mSegments.size() && mSegments[s + 1].mStart <= off) ++s;
             const Segment& seg = mSegments[s];
             f(seg.mRead == kExplicit ? mExplicit[seg.mFirst + (off - seg.mStart)].mLoc : off - seg.mStart);
@@ -151,6 +154,11 @@ public:
         h *= 0xc4ceb9fe1a85ec53ull;
         h ^= h >> 33;
         return h;
+    }
+
+    // Offset j of a bucket's offsets.
+    static uint32_t OffsetAt(const uint16_t* offsets, size_t j) {
+        return uint32_t(offsets[2 * j]) | (uint32_t(offsets[2 * j + 1]) << 16);
     }
 
 private:

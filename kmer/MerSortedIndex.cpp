@@ -50,22 +50,23 @@ void ForEachSelected(const Sequence3Bit* reads, size_t n, const MerSortedIndex::
 
 // Orders a bucket's (fingerprint << 32 | offset) values so that equal
 // fingerprints are adjacent: a usual bucket, whose fingerprints all differ,
-// stays as it is; a long one is sorted, for lookups to bisect.
-void GroupFingerprints(uint64_t* v, size_t n) {
+// stays as it is (and gives false); a long one is sorted, for lookups to bisect.
+bool GroupFingerprints(uint64_t* v, size_t n) {
     if (n > kScanLimit) {
         std::sort(v, v + n);
-        return;
+        return true;
     }
     bool shared = false;
     for (size_t i = 1; i < n && !shared; ++i)
         for (size_t j = 0; j < i; ++j) shared |= (v[i] >> 32) == (v[j] >> 32);
-    if (!shared) return;
+    if (!shared) return false;
     for (size_t i = 1; i < n; ++i) {
         const uint64_t x = v[i];
         size_t j = i;
         for (; j > 0 && v[j - 1] > x; --j) v[j] = v[j - 1];
         v[j] = x;
     }
+    return true;
 }
 
 // A thinned load's selected position, kept from the counting pass.
@@ -188,7 +189,7 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     // from the counting pass, so that the modulus is taken once per position.
     std::vector<Selected> fresh;
     bool counting = true;
-    size_t loaded = 0;
+    size_t total = 0, loadFrom = 0;  // locations counted, and where the load's began
     auto forAll = [&](auto visit) {
         for (size_t bucket = 0; mBits && bucket < (size_t(1) << mBits); ++bucket) {
             const size_t m = mDirectory[bucket + 1] - mDirectory[bucket];
@@ -209,12 +210,16 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
             for (const Selected& s : fresh) visit((uint64_t(s.mKeyHigh) << 32) | s.mKeyLow, s.mOff);
             return;
         }
-        ForEachSelected(reads + first, n, select, [&](size_t r, uint64_t v, uint32_t pos) {
-            const uint32_t off = readStart[r] + pos;
-            if (select.mThinned) fresh.push_back(Selected{uint32_t(v), uint32_t(v >> 32), off});
-            loaded += counting;
-            visit(v, off);
-        });
+        if (counting) loadFrom = total;
+        if (select.mThinned) {
+            ForEachSelected(reads + first, n, select, [&](size_t r, uint64_t v, uint32_t pos) {
+                fresh.push_back(Selected{uint32_t(v), uint32_t(v >> 32), readStart[r] + pos});
+                visit(v, readStart[r] + pos);
+            });
+        } else {
+            ForEachSelected(reads + first, n, select,
+                            [&](size_t r, uint64_t v, uint32_t pos) { visit(v, readStart[r] + pos); });
+        }
     };
 
     // Pass 1: locations per fine partition.
@@ -222,13 +227,12 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     for (size_t r = 0; r < n; ++r) most += uint64_t(std::max(reads[first + r].mBaseSize, 0));
     const int fineBits = most < (uint64_t(1) << (12 + kPartBucketBits + 3)) ? 12 : kMaxPartBits;
     std::vector<uint32_t> fine((size_t(1) << fineBits) + 1, 0);
-    size_t total = 0;
     forAll([&](uint64_t key, uint32_t) {
         ++fine[size_t(Mix(key) >> (64 - fineBits))];
         ++total;
     });
     counting = false;
-    if (loaded == 0 && explicitFrom == mExplicit.size()) return;  // nothing added, nothing loaded
+    if (total == loadFrom && explicitFrom == mExplicit.size()) return;  // nothing added, nothing loaded
 
     const int maxBits = std::max(1, std::min(mMaxBits, 29));
     int bits = std::min(kMinBits, maxBits);
@@ -342,7 +346,22 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
         for (size_t b = 0; b < perPart; ++b) {
             const size_t t = cursor[b];
             dir[p * perPart + b] = uint32_t(out);
-            GroupFingerprints(tmp.data() + s, t - s);
+            uint16_t* block = blocks.data() + 3 * out;
+            if (!GroupFingerprints(tmp.data() + s, t - s)) {
+                // Every location its own k-mer, each kept as the first of its k-mer.
+                const size_t m = t - s;
+                for (size_t j = 0; j < m; ++j) {
+                    const uint64_t x = tmp[s + j];
+                    block[j] = uint16_t(((x >> 32) << 1) | 1u);
+                    block[m + 2 * j] = uint16_t(x);
+                    block[m + 2 * j + 1] = uint16_t(x >> 16);
+                    if (report && uint32_t(x) >= loadBase) ++newAt[mSegments[SegmentOf(uint32_t(x))].mRead - first];
+                }
+                distinct += m;
+                out += m;
+                s = t;
+                continue;
+            }
             bucketOffs.clear();
             bucketTags.clear();
             for (size_t u = s; u < t;) {
@@ -351,7 +370,6 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
                 emitRun(tmp.data() + u, v - u);
                 u = v;
             }
-            uint16_t* block = blocks.data() + 3 * out;
             const size_t m = bucketOffs.size();
             std::copy(bucketTags.begin(), bucketTags.end(), block);
             for (size_t j = 0; j < m; ++j) {

@@ -96,6 +96,16 @@ bool MerSortedIndex::KeyAt(uint32_t off, const Sequence3Bit* reads, uint64_t& ke
     return true;
 }
 
+void MerSortedIndex::PrefetchKeyAt(uint32_t off, const Sequence3Bit* reads) const {
+    const Segment& s = mSegments[SegmentOf(off)];
+    if (s.mRead == kExplicit) return;
+    const Sequence3Bit& read = reads[s.mRead];
+    const uint32_t pos = off - s.mStart;
+    if ((long long)pos + 32 > read.mBaseSize) return;
+    __builtin_prefetch(read.mWords.data() + pos / 10);
+    __builtin_prefetch(read.mWords.data() + (pos + 31) / 10);
+}
+
 MerSortedIndex::Group MerSortedIndex::Find(uint64_t key, const Sequence3Bit* reads) const {
     if (!mBits) return Group{nullptr, 0};
     const uint64_t m = Mix(key);
@@ -277,6 +287,13 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     std::vector<uint64_t> tmp(widest);
     std::vector<uint32_t> cursor(perPart);
     std::vector<std::pair<uint64_t, uint32_t>> split;
+    // The k-mers of the locations in runs of shared fingerprints, read back
+    // from the reads a partition at a time with the reads fetched well ahead,
+    // so that the misses overlap.
+    std::vector<uint64_t> keys(widest);
+    std::vector<uint8_t> known(widest), shared(perPart);
+    std::vector<uint32_t> need;
+    constexpr size_t kAhead = 16;
     size_t out = 0, distinct = 0;
 
     // One k-mer's locations, increasing, into the bucket being laid out.
@@ -298,7 +315,8 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     // A run of equal fingerprints: one k-mer, unless reading the k-mers back
     // tells otherwise; then the k-mers apart, each keeping its offsets' order.
     std::vector<uint32_t> group;
-    auto emitRun = [&](const uint64_t* run, size_t count) {
+    auto emitRun = [&](size_t u, size_t count) {
+        const uint64_t* run = tmp.data() + u;
         const uint32_t fp = uint32_t(run[0] >> 32);
         if (count == 1) {
             const uint32_t off = uint32_t(run[0]);
@@ -308,8 +326,8 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
         split.clear();
         bool one = true;
         for (size_t j = 0; j < count; ++j) {
-            uint64_t key;
-            if (!KeyAt(uint32_t(run[j]), reads, key)) continue;  // can never be found: dropped
+            if (!known[u + j]) continue;  // can never be found: dropped
+            const uint64_t key = keys[u + j];
             if (!split.empty() && key != split.front().first) one = false;
             split.emplace_back(key, uint32_t(run[j]));
         }
@@ -342,12 +360,29 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
             tmp[cursor[inPart[j]]++] = (uint64_t(w[2 * (e - a) + (j - a)]) << 32) | OffsetAt(w, j - a);
         // cursor[b] is now the end of bucket b in tmp; from here on blocks are
         // written at 3 * out <= 3 * a, behind what is still to be read.
+        need.clear();
+        for (size_t b = 0, s = 0; b < perPart; s = cursor[b], ++b) {
+            const size_t t = cursor[b];
+            shared[b] = GroupFingerprints(tmp.data() + s, t - s);
+            if (!shared[b]) continue;
+            for (size_t u = s; u < t;) {
+                size_t v = u + 1;
+                while (v < t && (tmp[v] >> 32) == (tmp[u] >> 32)) ++v;
+                if (v - u > 1)
+                    for (size_t j = u; j < v; ++j) need.push_back(uint32_t(j));
+                u = v;
+            }
+        }
+        for (size_t i = 0; i < need.size(); ++i) {
+            if (i + kAhead < need.size()) PrefetchKeyAt(uint32_t(tmp[need[i + kAhead]]), reads);
+            known[need[i]] = KeyAt(uint32_t(tmp[need[i]]), reads, keys[need[i]]);
+        }
         size_t s = 0;
         for (size_t b = 0; b < perPart; ++b) {
             const size_t t = cursor[b];
             dir[p * perPart + b] = uint32_t(out);
             uint16_t* block = blocks.data() + 3 * out;
-            if (!GroupFingerprints(tmp.data() + s, t - s)) {
+            if (!shared[b]) {
                 // Every location its own k-mer, each kept as the first of its k-mer.
                 const size_t m = t - s;
                 for (size_t j = 0; j < m; ++j) {
@@ -367,7 +402,7 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
             for (size_t u = s; u < t;) {
                 size_t v = u + 1;
                 while (v < t && (tmp[v] >> 32) == (tmp[u] >> 32)) ++v;
-                emitRun(tmp.data() + u, v - u);
+                emitRun(u, v - u);
                 u = v;
             }
             const size_t m = bucketOffs.size();

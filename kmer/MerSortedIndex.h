@@ -171,6 +171,8 @@ private:
     }
     // The k-mer at offset off; false when its k bases do not lie inside the read.
     bool KeyAt(uint32_t off, const Sequence3Bit* reads, uint64_t& key) const;
+    // Starts loading the words KeyAt(off, ...) reads.
+    void PrefetchKeyAt(uint32_t off, const Sequence3Bit* reads) const;
     // Build once the offsets are given out: the added locations are
     // mExplicit[explicitFrom ..) at explicitBase on, the load's read r starts at
     // readStart[r], and offsets from loadBase on are the load's.

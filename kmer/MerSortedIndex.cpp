@@ -82,8 +82,8 @@ MerSortedIndex::MerSortedIndex(size_t bucketHint) : mAdded(bucketHint) {}
 
 size_t MerSortedIndex::BucketCount() const { return mBits ? size_t(1) << mBits : mAdded.BucketCount(); }
 
-bool MerSortedIndex::KeyAt(uint32_t off, const Sequence3Bit* reads, uint64_t& key) const {
-    const Segment& s = mSegments[SegmentOf(off)];
+bool MerSortedIndex::KeyIn(size_t segment, uint32_t off, const Sequence3Bit* reads, uint64_t& key) const {
+    const Segment& s = mSegments[segment];
     if (s.mRead == kExplicit) {
         key = mExplicit[s.mFirst + (off - s.mStart)].mKey;
         return true;
@@ -107,7 +107,7 @@ void MerSortedIndex::PrefetchKeyAt(uint32_t off, const Sequence3Bit* reads) cons
 }
 
 MerSortedIndex::Group MerSortedIndex::Find(uint64_t key, const Sequence3Bit* reads) const {
-    if (!mBits) return Group{nullptr, 0};
+    if (!mBits) return Group{nullptr, 0, 0};
     const uint64_t m = Mix(key);
     const unsigned fp = unsigned(m) & mFingerprintMask;
     const uint32_t* d = mDirectory.data() + size_t(m >> (64 - mBits));
@@ -125,13 +125,15 @@ MerSortedIndex::Group MerSortedIndex::Find(uint64_t key, const Sequence3Bit* rea
             if (end > kScanLimit && (t >> 1) > fp) break;
             continue;
         }
+        const uint32_t off = OffsetAt(offsets, j);
+        const size_t segment = SegmentOf(off);
         uint64_t have;
-        if (!KeyAt(OffsetAt(offsets, j), reads, have) || have != key) continue;
+        if (!KeyIn(segment, off, reads, have) || have != key) continue;
         size_t e = j + 1;
         while (e < end && !(tags[e] & 1u)) ++e;
-        return Group{offsets + 2 * j, uint32_t(e - j)};
+        return Group{offsets + 2 * j, uint32_t(e - j), uint32_t(segment)};
     }
-    return Group{nullptr, 0};
+    return Group{nullptr, 0, 0};
 }
 
 void MerSortedIndex::Add(uint64_t key, uint32_t loc, int maxLocations, const Sequence3Bit* reads) {
@@ -256,22 +258,19 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     for (size_t p = 0; p < parts; ++p) start[p + 1] += start[p];
     std::vector<uint32_t>().swap(fine);
 
-    // Pass 2: every location into its partition with its fingerprint and its
-    // bucket within the partition. Partition p's words, 3 * start[p] on, hold
-    // its offsets (two words each), then its fingerprints.
-    std::vector<uint16_t> blocks(3 * total);
-    std::vector<uint16_t> inPart(total);
+    // Pass 2: every location into its partition as a record of four words:
+    // offset (low, high), fingerprint, bucket within the partition.
+    WordArray blocks(4 * total);
     {
         std::vector<size_t> fill(start.begin(), start.end() - 1);
+        uint16_t* rec = blocks.data();
         forAll([&](uint64_t key, uint32_t off) {
             const uint64_t m = Mix(key);
-            const size_t p = size_t(m >> (64 - partBits));
-            const size_t i = fill[p]++, a = start[p], e = start[p + 1];
-            uint16_t* w = blocks.data() + 3 * a;
-            w[2 * (i - a)] = uint16_t(off);
-            w[2 * (i - a) + 1] = uint16_t(off >> 16);
-            w[2 * (e - a) + (i - a)] = uint16_t(m & fpMask);
-            inPart[i] = uint16_t((m >> (64 - bits)) & (perPart - 1));
+            uint16_t* r = rec + 4 * fill[size_t(m >> (64 - partBits))]++;
+            r[0] = uint16_t(off);
+            r[1] = uint16_t(off >> 16);
+            r[2] = uint16_t(m & fpMask);
+            r[3] = uint16_t((m >> (64 - bits)) & (perPart - 1));
         });
     }
     std::vector<Selected>().swap(fresh);
@@ -348,18 +347,18 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     for (size_t p = 0; p < parts; ++p) {
         const size_t a = start[p], e = start[p + 1];
         std::fill(cursor.begin(), cursor.end(), 0);
-        for (size_t j = a; j < e; ++j) ++cursor[inPart[j]];
+        const uint16_t* rec = blocks.data() + 4 * a;
+        for (size_t j = 0; j < e - a; ++j) ++cursor[rec[4 * j + 3]];
         uint32_t sum = 0;
         for (size_t b = 0; b < perPart; ++b) {
             const uint32_t c = cursor[b];
             cursor[b] = sum;
             sum += c;
         }
-        const uint16_t* w = blocks.data() + 3 * a;
-        for (size_t j = a; j < e; ++j)
-            tmp[cursor[inPart[j]]++] = (uint64_t(w[2 * (e - a) + (j - a)]) << 32) | OffsetAt(w, j - a);
+        for (size_t j = 0; j < e - a; ++j)
+            tmp[cursor[rec[4 * j + 3]]++] = (uint64_t(rec[4 * j + 2]) << 32) | OffsetAt(rec + 4 * j, 0);
         // cursor[b] is now the end of bucket b in tmp; from here on blocks are
-        // written at 3 * out <= 3 * a, behind what is still to be read.
+        // written at word 3 * out <= 4 * a, behind what is still to be read.
         need.clear();
         for (size_t b = 0, s = 0; b < perPart; s = cursor[b], ++b) {
             const size_t t = cursor[b];
@@ -416,12 +415,8 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
         }
     }
     dir[size_t(1) << bits] = uint32_t(out);
-    std::vector<uint16_t>().swap(inPart);
     std::vector<uint64_t>().swap(tmp);
-    if (out < total) {
-        blocks.resize(3 * out);
-        blocks.shrink_to_fit();
-    }
+    blocks.Shrink(3 * out);
     mBlocks.swap(blocks);
     mDirectory.swap(dir);
     mBits = bits;
@@ -439,6 +434,6 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
 }
 
 size_t MerSortedIndex::MemoryBytes() const {
-    return mBlocks.capacity() * sizeof(uint16_t) + mDirectory.capacity() * sizeof(uint32_t) + mSegments.capacity() * sizeof(Segment) +
+    return mBlocks.size() * sizeof(uint16_t) + mDirectory.capacity() * sizeof(uint32_t) + mSegments.capacity() * sizeof(Segment) +
            mExplicit.capacity() * sizeof(Explicit) + mAdded.MemoryBytes();
 }

@@ -18,10 +18,11 @@
 // fingerprint matches, so a hit is never a fingerprint's accident.
 //
 // A stream load rebuilds the whole store by counting sorts: the locations are
-// counted per partition of buckets, scattered to their partitions (offset,
-// tag and bucket within the partition: 8 bytes a location), and each partition
-// is then sorted by bucket, and by fingerprint where needed, through one
-// partition-sized buffer.
+// counted per partition of buckets, scattered to their partitions as 8-byte
+// records (offset, fingerprint, bucket within the partition), and each
+// partition is then sorted by bucket, and by fingerprint where needed, through
+// one partition-sized buffer and laid out as blocks in the front of the same
+// buffer, which then gives back its tail.
 // Only groups that share a fingerprint within a bucket, i.e. mostly the
 // repeated k-mers, have their k-mers read back to tell them apart. Locations
 // added outside stream loads go to a small hash table (mAdded) and come after
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "kmer/MerLocationTable.h"
+#include "kmer/WordArray.h"
 
 class Sequence3Bit;
 
@@ -63,13 +65,15 @@ public:
         uint32_t mLoc;
     };
 
-    // The sorted locations of one k-mer: mCount offsets from mOffsets on.
+    // The sorted locations of one k-mer: mCount offsets from mOffsets on, the
+    // first in segment mSegment.
     struct Group {
         const uint16_t* mOffsets;
         uint32_t mCount;
+        uint32_t mSegment;
     };
 
-    std::vector<uint16_t> mBlocks;      // the buckets' blocks, 3 words a location
+    WordArray mBlocks;                  // the buckets' blocks, 3 words a location
     std::vector<uint32_t> mDirectory;   // bucket b holds locations mDirectory[b] .. mDirectory[b+1] - 1
     std::vector<Segment> mSegments;     // increasing mStart
     std::vector<Explicit> mExplicit;
@@ -124,7 +128,7 @@ public:
     void ForEach(const Group& g, size_t n, F&& f) const {
         if (n > g.mCount) n = g.mCount;
         if (n == 0) return;
-        size_t s = SegmentOf(OffsetAt(g.mOffsets, 0));
+        size_t s = g.mSegment;
         for (size_t j = 0; j < n; ++j) {
             const uint32_t off = OffsetAt(g.mOffsets, j);
             while (s + 1 < mSegments.size() && mSegments[s + 1].mStart <= off) ++s;
@@ -170,7 +174,8 @@ private:
         return size_t(it - mSegments.begin()) - 1;
     }
     // The k-mer at offset off; false when its k bases do not lie inside the read.
-    bool KeyAt(uint32_t off, const Sequence3Bit* reads, uint64_t& key) const;
+    bool KeyAt(uint32_t off, const Sequence3Bit* reads, uint64_t& key) const { return KeyIn(SegmentOf(off), off, reads, key); }
+    bool KeyIn(size_t segment, uint32_t off, const Sequence3Bit* reads, uint64_t& key) const;
     // Starts loading the words KeyAt(off, ...) reads.
     void PrefetchKeyAt(uint32_t off, const Sequence3Bit* reads) const;
     // Build once the offsets are given out: the added locations are

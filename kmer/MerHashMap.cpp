@@ -128,7 +128,7 @@ void MerHashMap<HashF, Location>::StreamLoad(std::istream& in, int first, int la
     if (gseqbuf2[0] != '>') gseqbuf2[0] = 0;
     long long n = (long long)last - first + 1;
     if (n < 1) n = 1;  // the first read is always attempted
-    const size_t s = mReads.mSeqs.size();
+    const size_t s = mReads.mSeqs.size(), named = mReadNames.size();
 
     // Read every record first, so that the index is built once for all of them.
     long long i = 0;
@@ -155,7 +155,15 @@ void MerHashMap<HashF, Location>::StreamLoad(std::istream& in, int first, int la
             basesAt.push_back(bases);
         }
     }
-    mMap.Build(mReads.mSeqs.data(), s, size_t(read), select, mMaxLocations, reportAt, distinctAt);
+    try {
+        mMap.Build(mReads.mSeqs.data(), s, size_t(read), select, mMaxLocations, reportAt, distinctAt);
+    } catch (...) {
+        // Refused (too large) or out of memory: the index stays as it was.
+        mReads.mSeqs.resize(s);
+        mReadNames.resize(named);
+        mReadSizes.resize(named);
+        throw;
+    }
     const size_t buckets = mMap.BucketCount();
     for (size_t j = 0; j < reportAt.size(); ++j) {
         std::cout << "\t" << reportAt[j] << " reads (" << basesAt[j] << " bases) added.  Hash buckets: " << buckets;

@@ -68,6 +68,8 @@ public:
     // with GetNextRead through gseqbuf2 and index them, every step-th position
     // (sampled) or the k-mers whose value % mod == rem (thinned). A progress line
     // is written for read 5000, 10000, ... A failed stream counts as an empty one.
+    // The index addresses at most 2^32 - 1 bases and single locations in all: a
+    // load beyond that throws std::bad_alloc and leaves the index as it was.
     void AddToHashMapSampled(std::istream& in, int first, int last, int step);
     void AddToHashMapThinned(std::istream& in, int first, int last, unsigned long long mod,
                              unsigned long long rem);

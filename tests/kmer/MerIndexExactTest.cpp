@@ -191,7 +191,7 @@ TEST(MerIndexExact, SingleAddsKeepTheirPlaceAcrossLoads) {
 }
 
 // Offsets are 32-bit: a load that would pass 2^32 - 1 of them is refused
-// whole, and the index answers as before.
+// whole, its reads not kept, and the index answers as before.
 TEST(MerIndexExact, LoadBeyondTheOffsetSpaceIsRefused) {
     MerSizeScope k(4);
     SourceMerIndex index;
@@ -201,6 +201,9 @@ TEST(MerIndexExact, LoadBeyondTheOffsetSpaceIsRefused) {
     index.mMap.mNextOffset = UINT32_MAX - 5;  // as if 4 Gbp had been loaded
     std::istringstream in2(">b\nACGTACGTACGT\n");
     EXPECT_THROW(index.AddToHashMapSampled(in2, 0, 0, 1), std::bad_alloc);
+    EXPECT_EQ(index.mReads.mSeqs.size(), 1u);
+    EXPECT_EQ(index.mReadNames, std::vector<std::string>{"a"});
+    EXPECT_EQ(index.mReadSizes, std::vector<int>{11});
     EXPECT_EQ(index.GetLocations(Mer(std::string("ACGT"))).size(), 2u);
     EXPECT_EQ(index.GetLocations(Mer(std::string("CCCC"))).size(), 1u);
     EXPECT_EQ(index.mMap.NumLocations(), 8u);

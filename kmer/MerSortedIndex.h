@@ -1,32 +1,33 @@
 // The source index's store: 64-bit k-mer value -> locations in stored order,
-// in about 6 bytes a location plus a directory of 0.5 to 1 byte a location.
+// in 6 bytes a location plus a directory of 0.5 to 1 byte a location.
 //
 // A location is one 32-bit offset into an address space that every loaded read
 // enters in load order, each taking the offsets of its bases; locations added
 // one at a time take offsets of their own once merged, and keep their k-mer and
 // position in mExplicit. So an offset names the read, the position and, through
-// the packed read, the k-mer: the store keeps no k-mer per location. With
-// each offset goes a 16-bit tag: a fingerprint of the mixed k-mer (its low
+// the packed read, the k-mer: the store keeps no k-mer per location. With each
+// offset goes a 16-bit tag: a fingerprint of the mixed k-mer (its low
 // mFingerprintBits bits) shifted up by one, and in bit 0 a mark on the first
 // location of each k-mer. Buckets (the top mBits bits of the mixed k-mer) hold
 // 4 to 8 locations on average, grouped by k-mer (groups in increasing
 // fingerprint in buckets of more than 32), each group's offsets increasing,
-// which is stored order: load order, then read order, then position. A bucket of m locations is one block
-// of 3m 16-bit words, its m tags then its m offsets (two words each, low
-// first), so that a lookup mostly reads one cache line. A lookup compares the
-// k-mer with the packed read at the first offset of each group whose
-// fingerprint matches, so a hit is never a fingerprint's accident.
+// which is stored order: load order, then read order, then position. A bucket
+// of m locations is one block of 3m 16-bit words, its m tags then its m
+// offsets (two words each, low first), so that a lookup mostly reads one cache
+// line. A lookup compares the k-mer with the packed read at the first offset
+// of each group whose fingerprint matches, so a hit is never a fingerprint's
+// accident.
 //
 // A stream load rebuilds the whole store by counting sorts: the locations are
 // counted per partition of buckets, scattered to their partitions as 8-byte
 // records (offset, fingerprint, bucket within the partition), and each
 // partition is then sorted by bucket, and by fingerprint where needed, through
 // one partition-sized buffer and laid out as blocks in the front of the same
-// buffer, which then gives back its tail.
-// Only groups that share a fingerprint within a bucket, i.e. mostly the
-// repeated k-mers, have their k-mers read back to tell them apart. Locations
-// added outside stream loads go to a small hash table (mAdded) and come after
-// the sorted ones; the next stream load merges them in.
+// buffer, which then gives back its tail. Only groups that share a fingerprint
+// within a bucket, i.e. mostly the repeated k-mers, have their k-mers read back
+// to tell them apart. Locations added outside stream loads go to a small hash
+// table (mAdded) and come after the sorted ones; the next stream load merges
+// them in.
 #pragma once
 
 #include <algorithm>

@@ -105,18 +105,20 @@ public:
     // location, mPos | revBit as the location word, pos as mQueryPos.
     void FindValueLocations(uint64_t value, int pos, uint32_t revBit, MerSearchResultVec<Location>& out) const;
     // The number of stored locations of value (0 when absent), and f(position
-    // word) for the first n of them in stored order (n at most that number).
-    // The same as FindValueLocations gives, without hit records.
+    // word) for the first n of them in stored order: the same as
+    // FindValueLocations gives, without hit records. n must not exceed what
+    // CountValueLocations(value) gave (at any time before: the index only
+    // grows); ForValueLocations then mostly skips reading the k-mer back.
     size_t CountValueLocations(uint64_t value) const;
     template <class F>
     void ForValueLocations(uint64_t value, size_t n, F&& f) const {
         if (n == 0) return;
-        const MerSortedIndex::Group g = mMap.Find(value, mReads.mSeqs.data());
-        mMap.ForEach(g, n, f);
-        if (n <= g.mCount || !mMap.mAdded.Size()) return;
+        // Without added locations, a value with locations has sorted ones.
         uint32_t added = 0;
-        const uint32_t* more = mMap.mAdded.Find(value, added);
-        for (uint32_t j = 0; j < added && j < n - g.mCount; ++j) f(more[j]);
+        const uint32_t* more = mMap.mAdded.Size() ? mMap.mAdded.Find(value, added) : nullptr;
+        const MerSortedIndex::Group g = mMap.Find(value, mReads.mSeqs.data(), added == 0);
+        mMap.ForEach(g, n, f);
+        for (uint32_t j = 0; j < added && j + g.mCount < n; ++j) f(more[j]);
     }
     // Starts fetching what FindValueLocations(value, ...) will read: first the
     // slot that locates value's locations, then (once that slot has arrived,

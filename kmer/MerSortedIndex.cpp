@@ -106,32 +106,48 @@ void MerSortedIndex::PrefetchKeyAt(uint32_t off, const Sequence3Bit* reads) cons
     __builtin_prefetch(read.mWords.data() + (pos + 31) / 10);
 }
 
-MerSortedIndex::Group MerSortedIndex::Find(uint64_t key, const Sequence3Bit* reads) const {
+MerSortedIndex::Group MerSortedIndex::Find(uint64_t key, const Sequence3Bit* reads, bool present) const {
     if (!mBits) return Group{nullptr, 0, 0};
     const uint64_t m = Mix(key);
     const unsigned fp = unsigned(m) & mFingerprintMask;
+    const unsigned want = (fp << 1) | 1u;
     const uint32_t* d = mDirectory.data() + size_t(m >> (64 - mBits));
     const size_t end = d[1] - d[0];
     const uint16_t* tags = mBlocks.data() + 3 * size_t(d[0]);
     const uint16_t* offsets = tags + end;
+    const bool sorted = end > kScanLimit;  // groups in increasing fingerprint
     size_t j = 0;
-    if (end > kScanLimit) {  // groups in increasing fingerprint
+    if (sorted)
         j = size_t(std::lower_bound(tags, tags + end, fp, [](uint16_t t, unsigned f) { return (t >> 1u) < f; }) -
                    tags);
+    auto group = [&](size_t at, size_t segment) {
+        size_t e = at + 1;
+        while (e < end && !(tags[e] & 1u)) ++e;
+        return Group{offsets + 2 * at, uint32_t(e - at), uint32_t(segment)};
+    };
+    if (present) {
+        // The only k-mer of the bucket with this fingerprint is key's.
+        size_t only = end, candidates = 0;
+        for (size_t i = j; i < end && candidates < 2; ++i) {
+            if (tags[i] == want) {
+                only = i;
+                ++candidates;
+            } else if (sorted && (tags[i] >> 1) > fp) {
+                break;
+            }
+        }
+        if (candidates == 1) return group(only, SegmentOf(OffsetAt(offsets, only)));
     }
     for (; j < end; ++j) {
         const unsigned t = tags[j];
-        if (t != ((fp << 1) | 1u)) {
-            if (end > kScanLimit && (t >> 1) > fp) break;
+        if (t != want) {
+            if (sorted && (t >> 1) > fp) break;
             continue;
         }
         const uint32_t off = OffsetAt(offsets, j);
         const size_t segment = SegmentOf(off);
         uint64_t have;
-        if (!KeyIn(segment, off, reads, have) || have != key) continue;
-        size_t e = j + 1;
-        while (e < end && !(tags[e] & 1u)) ++e;
-        return Group{offsets + 2 * j, uint32_t(e - j), uint32_t(segment)};
+        if (KeyIn(segment, off, reads, have) && have == key) return group(j, segment);
     }
     return Group{nullptr, 0, 0};
 }

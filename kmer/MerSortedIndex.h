@@ -121,8 +121,10 @@ public:
     }
 
     // key's sorted locations (mCount 0 when it has none), checked against the
-    // reads (k = Mer::mMerSize).
-    Group Find(uint64_t key, const Sequence3Bit* reads) const;
+    // reads (k = Mer::mMerSize). A caller that knows key to have sorted
+    // locations says present: the check is then skipped when only one k-mer
+    // of the bucket has key's fingerprint.
+    Group Find(uint64_t key, const Sequence3Bit* reads, bool present = false) const;
 
     // Calls f(position word) for the first n locations of g, in stored order.
     template <class F>

@@ -175,9 +175,11 @@ TEST(MerIndexExact, SingleAddsKeepTheirPlaceAcrossLoads) {
         lists[Mer(std::string("GGGG")).Value()] = {901, 6};
         std::mt19937 rng(9);
         for (const char* m : {"ACGT", "GGGG"}) {
-            std::vector<uint32_t> got;
+            std::vector<uint32_t> got, each;
             for (const SingleSourceMerLocation& l : index.GetLocations(Mer(m))) got.push_back(l.Word());
             EXPECT_EQ(got, lists[Mer(m).Value()]) << m;
+            index.ForValueLocations(Mer(m).Value(), got.size(), [&](uint32_t w) { each.push_back(w); });
+            EXPECT_EQ(each, got) << m;
         }
         // A third load merges the last add; the order stays.
         std::istringstream in3(">c\nACGTA\n");
@@ -187,6 +189,29 @@ TEST(MerIndexExact, SingleAddsKeepTheirPlaceAcrossLoads) {
         for (const SingleSourceMerLocation& l : index.GetLocations(Mer(std::string("ACGT")))) got.push_back(l.Word());
         EXPECT_EQ(got, lists[Mer(std::string("ACGT")).Value()]);
         EXPECT_EQ(index.CountValueLocations(Mer(std::string("GGGG")).Value()), 2u);
+    }
+}
+
+// K-mers held only among the single adds share their bucket and fingerprint
+// with the one loaded k-mer: their locations must not be taken for its.
+TEST(MerIndexExact, AddedOnlyKmerIsNotTakenForItsBucketsOnlyLoadedKmer) {
+    MerSizeScope k(4);
+    SourceMerIndex index;
+    index.mMap.mFingerprintBits = 0;
+    index.mMap.mMaxBits = 1;
+    std::istringstream in(">a\nACGTA\n");  // ACGT at 0 only
+    index.AddToHashMapSampled(in, 0, 0, 1);
+    const uint64_t acgt = Mer(std::string("ACGT")).Value();
+    for (uint64_t v = 0; v < 256; ++v)
+        if (v != acgt) index.AddLocation(Mer::FromValue(v), 0, int(1000 + v));
+    index.AddLocation(Mer::FromValue(acgt), 0, 7);
+    for (uint64_t v = 0; v < 256; ++v) {
+        const std::vector<uint32_t> want =
+            v == acgt ? std::vector<uint32_t>{0, 7} : std::vector<uint32_t>{uint32_t(1000 + v)};
+        std::vector<uint32_t> got;
+        ASSERT_EQ(index.CountValueLocations(v), want.size()) << v;
+        index.ForValueLocations(v, want.size(), [&](uint32_t w) { got.push_back(w); });
+        EXPECT_EQ(got, want) << v;
     }
 }
 

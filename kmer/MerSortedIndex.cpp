@@ -450,6 +450,6 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
 }
 
 size_t MerSortedIndex::MemoryBytes() const {
-    return mBlocks.size() * sizeof(uint16_t) + mDirectory.capacity() * sizeof(uint32_t) + mSegments.capacity() * sizeof(Segment) +
-           mExplicit.capacity() * sizeof(Explicit) + mAdded.MemoryBytes();
+    return mBlocks.size() * sizeof(uint16_t) + mDirectory.capacity() * sizeof(uint32_t) +
+           mSegments.capacity() * sizeof(Segment) + mExplicit.capacity() * sizeof(Explicit) + mAdded.MemoryBytes();
 }

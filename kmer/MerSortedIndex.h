@@ -177,7 +177,9 @@ private:
         return size_t(it - mSegments.begin()) - 1;
     }
     // The k-mer at offset off; false when its k bases do not lie inside the read.
-    bool KeyAt(uint32_t off, const Sequence3Bit* reads, uint64_t& key) const { return KeyIn(SegmentOf(off), off, reads, key); }
+    bool KeyAt(uint32_t off, const Sequence3Bit* reads, uint64_t& key) const {
+        return KeyIn(SegmentOf(off), off, reads, key);
+    }
     bool KeyIn(size_t segment, uint32_t off, const Sequence3Bit* reads, uint64_t& key) const;
     // Starts loading the words KeyAt(off, ...) reads.
     void PrefetchKeyAt(uint32_t off, const Sequence3Bit* reads) const;

@@ -1,6 +1,7 @@
 // Source index stream loads (sampled and thinned) with k, step, modulus and the
 // record range from the front of the input, then forward and reverse lookups of
-// the query made from the same text, positions at and past both ends included.
+// the query made from the same text, positions at and past both ends included,
+// the same in an index squeezed to share buckets and fingerprints.
 #include <algorithm>
 #include <sstream>
 
@@ -25,10 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned long long rem = input.Byte();
     const std::string text = input.Rest();
 
-    SourceMerIndex index;
-    std::istringstream in(text);
-    if (mode & 1) index.AddToHashMapThinned(in, first, last, mod, rem);
-    else index.AddToHashMapSampled(in, first, last, step);
+    // The same load into an index whose k-mers share one or two buckets and
+    // fingerprints of at most one bit: only reading the k-mers back tells
+    // them apart, and its hits must be the same.
+    SourceMerIndex index, squeezed;
+    squeezed.mMap.mFingerprintBits = (mode >> 1) & 1;
+    squeezed.mMap.mMaxBits = 1 + ((mode >> 2) & 1);
+    for (SourceMerIndex* x : {&index, &squeezed}) {
+        std::istringstream in(text);
+        if (mode & 1) x->AddToHashMapThinned(in, first, last, mod, rem);
+        else x->AddToHashMapSampled(in, first, last, step);
+    }
 
     long long total = 0;
     for (const Sequence3Bit& r : index.mReads.mSeqs) total += r.mBaseSize;
@@ -36,14 +44,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Sequence query;
     query.mBases.assign(text.begin(), text.end());
-    MerSearchResultVec<SingleSourceMerLocation> hits;
+    MerSearchResultVec<SingleSourceMerLocation> hits, same;
     const int n = static_cast<int>(std::min<size_t>(text.size(), 300));
     for (int pos = -2; pos <= n + 1; ++pos) {
         index.PrefetchMer(query, pos);
         index.FindMerLocations(query, pos, hits);
         index.FindRevMerLocations(query, pos, hits);
+        squeezed.FindMerLocations(query, pos, same);
+        squeezed.FindRevMerLocations(query, pos, same);
     }
     for (const auto& h : hits) FUZZ_CHECK(h.mLocation.mPos < total);
+    FUZZ_CHECK(same.size() == hits.size());
+    for (size_t i = 0; i < hits.size(); ++i) {
+        FUZZ_CHECK(same[i].mLocation.Word() == hits[i].mLocation.Word());
+        FUZZ_CHECK(same[i].mQueryPos == hits[i].mQueryPos && same[i].mCount == hits[i].mCount);
+    }
     Mer::mMerSize = 32;
     return 0;
 }

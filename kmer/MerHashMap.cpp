@@ -18,7 +18,8 @@ constexpr long long kMaxEmptySlots = 1 << 20;
 // that the home slots of a whole batch are being fetched from memory together.
 class BatchAdder {
 public:
-    BatchAdder(MerSortedIndex& table, int maxLocations) : mTable(table), mMax(maxLocations) {}
+    BatchAdder(MerSortedIndex& table, int maxLocations, const Sequence3Bit* reads)
+        : mTable(table), mMax(maxLocations), mReads(reads) {}
     ~BatchAdder() { Flush(); }
     void Add(uint64_t key, int pos) {
         mKeys[mN] = key;
@@ -27,7 +28,7 @@ public:
     }
     void Flush() {
         for (int j = 0; j < mN; ++j) mTable.Prefetch(mKeys[j]);
-        for (int j = 0; j < mN; ++j) mTable.Add(mKeys[j], mPos[j], mMax);
+        for (int j = 0; j < mN; ++j) mTable.Add(mKeys[j], mPos[j], mMax, mReads);
         mN = 0;
     }
 
@@ -35,6 +36,7 @@ private:
     static constexpr int kBatch = 16;
     MerSortedIndex& mTable;
     int mMax;
+    const Sequence3Bit* mReads;
     int mN = 0;
     uint64_t mKeys[kBatch];
     uint32_t mPos[kBatch];
@@ -47,7 +49,7 @@ MerHashMap<HashF, Location>::MerHashMap(size_t bucketHint) : mMap(bucketHint), m
 
 template <class HashF, class Location>
 void MerHashMap<HashF, Location>::AddLocation(const Mer& mer, int /*readIdx*/, int pos) {
-    mMap.Add(mer.Value(), uint32_t(pos) & 0x7FFFFFFFu, mMaxLocations);
+    mMap.Add(mer.Value(), uint32_t(pos) & 0x7FFFFFFFu, mMaxLocations, mReads.mSeqs.data());
 }
 
 template <class HashF, class Location>
@@ -72,7 +74,7 @@ template <class HashF, class Location>
 void MerHashMap<HashF, Location>::IndexSampled(const Sequence3Bit& read, int step) {
     const int k = Mer::mMerSize;
     if (k < 1 || k > 32 || step < 1) return;
-    BatchAdder add(mMap, mMaxLocations);
+    BatchAdder add(mMap, mMaxLocations, mReads.mSeqs.data());
     ForEachValidMer(read, k, (long long)read.mBaseSize - k, [&](uint64_t v, int pos) {
         if (step == 1 || pos % step == 0) add.Add(v, pos);
     });
@@ -83,7 +85,7 @@ void MerHashMap<HashF, Location>::IndexThinned(const Sequence3Bit& read, unsigne
                                                unsigned long long rem) {
     const int k = Mer::mMerSize;
     if (k < 1 || k > 32 || mod == 0) return;
-    BatchAdder add(mMap, mMaxLocations);
+    BatchAdder add(mMap, mMaxLocations, mReads.mSeqs.data());
     ForEachValidMer(read, k, (long long)read.mBaseSize - k, [&](uint64_t v, int pos) {
         if (v % mod == rem) add.Add(v, pos);
     });
@@ -132,7 +134,7 @@ void MerHashMap<HashF, Location>::StreamLoad(std::istream& in, int first, int la
     if (buf[0] != '>') buf[0] = 0;
     long long n = (long long)last - first + 1;
     if (n < 1) n = 1;  // the first read is always attempted
-    const size_t s = mReads.mSeqs.size();
+    const size_t s = mReads.mSeqs.size(), named = mReadNames.size();
 
     // Read every record first, so that the index is built once for all of them.
     long long i = 0;
@@ -159,7 +161,15 @@ void MerHashMap<HashF, Location>::StreamLoad(std::istream& in, int first, int la
             basesAt.push_back(bases);
         }
     }
-    mMap.Build(mReads.mSeqs.data() + s, size_t(read), select, mMaxLocations, reportAt, distinctAt);
+    try {
+        mMap.Build(mReads.mSeqs.data(), s, size_t(read), select, mMaxLocations, reportAt, distinctAt);
+    } catch (...) {
+        // Refused (too large) or out of memory: the index stays as it was.
+        mReads.mSeqs.resize(s);
+        mReadNames.resize(named);
+        mReadSizes.resize(named);
+        throw;
+    }
     const size_t buckets = mMap.BucketCount();
     for (size_t j = 0; j < reportAt.size(); ++j) {
         std::cout << "\t" << reportAt[j] << " reads (" << basesAt[j] << " bases) added.  Hash buckets: " << buckets;
@@ -182,13 +192,10 @@ void MerHashMap<HashF, Location>::AddToHashMapThinned(std::istream& in, int firs
 template <class HashF, class Location>
 void MerHashMap<HashF, Location>::FindValueLocations(uint64_t key, int pos, uint32_t revBit,
                                                      MerSearchResultVec<Location>& out) const {
-    const MerSortedIndex::Entry *begin, *end;
-    mMap.BucketRange(key, begin, end);
-    uint32_t sorted = 0;
-    for (const MerSortedIndex::Entry* e = begin; e != end; ++e) sorted += MerSortedIndex::Holds(*e, key);
+    const MerSortedIndex::Group g = mMap.Find(key, mReads.mSeqs.data());
     uint32_t added = 0;
     const uint32_t* more = mMap.mAdded.Size() ? mMap.mAdded.Find(key, added) : nullptr;
-    const uint32_t count = sorted + added;
+    const uint32_t count = g.mCount + added;
     if (count == 0) return;
     const size_t old = out.size();
     out.resize(old + count);
@@ -200,12 +207,15 @@ void MerHashMap<HashF, Location>::FindValueLocations(uint64_t key, int pos, uint
         hit->mReserved = 0;
         ++hit;
     };
-    for (const MerSortedIndex::Entry* e = begin; sorted != 0; ++e)
-        if (MerSortedIndex::Holds(*e, key)) {
-            put(e->mLoc);
-            --sorted;
-        }
+    mMap.ForEach(g, g.mCount, put);
     for (uint32_t j = 0; j < added; ++j) put(more[j]);
+}
+
+template <class HashF, class Location>
+size_t MerHashMap<HashF, Location>::CountValueLocations(uint64_t value) const {
+    uint32_t added = 0;
+    if (mMap.mAdded.Size()) mMap.mAdded.Find(value, added);
+    return mMap.Find(value, mReads.mSeqs.data()).mCount + size_t(added);
 }
 
 namespace {
@@ -244,13 +254,6 @@ void MerHashMap<HashF, Location>::PrefetchMer(const Sequence& query, int pos) co
     const Mer mer(query, pos);
     mMap.Prefetch(mer.Value());
     mMap.Prefetch(Mer::ReverseComplementValue(mer.Value()));
-}
-
-template <class HashF, class Location>
-size_t MerHashMap<HashF, Location>::CountValueLocations(uint64_t value) const {
-    uint32_t added = 0;
-    if (mMap.mAdded.Size()) mMap.mAdded.Find(value, added);
-    return size_t(mMap.SortedCount(value)) + added;
 }
 
 template <class HashF, class Location>

@@ -51,7 +51,8 @@ template <class L>
 using MerSearchResultVec = std::vector<MerSearchResult<L>>;
 
 // The index. HashF names the k-mer hash of the index's type; the store itself
-// spreads keys with a 64-bit mixer of the k-mer value (MerSortedIndex.h).
+// spreads keys with a 64-bit mixer of the k-mer value (MerSortedIndex.h). The
+// store reads k-mers back from mReads, which must stay as the loads left them.
 template <class HashF, class Location>
 class MerHashMap {
 public:
@@ -69,6 +70,8 @@ public:
     // step-th position (sampled) or the k-mers whose value % mod == rem (thinned).
     // A progress line is written for read 5000, 10000, ... A failed stream
     // counts as an empty one.
+    // The index addresses at most 2^32 - 1 bases and single locations in all: a
+    // load beyond that throws std::bad_alloc and leaves the index as it was.
     void AddToHashMapSampled(std::istream& in, int first, int last, int step);
     void AddToHashMapThinned(std::istream& in, int first, int last, unsigned long long mod,
                              unsigned long long rem);
@@ -103,32 +106,27 @@ public:
     // reverse-complemented for a reverse lookup. Appends one hit per stored
     // location, mPos | revBit as the location word, pos as mQueryPos.
     void FindValueLocations(uint64_t value, int pos, uint32_t revBit, MerSearchResultVec<Location>& out) const;
+    // The number of stored locations of value (0 when absent), and f(position
+    // word) for the first n of them in stored order: the same as
+    // FindValueLocations gives, without hit records. n must not exceed what
+    // CountValueLocations(value) gave (at any time before: the index only
+    // grows); ForValueLocations then mostly skips reading the k-mer back.
+    size_t CountValueLocations(uint64_t value) const;
+    template <class F>
+    void ForValueLocations(uint64_t value, size_t n, F&& f) const {
+        if (n == 0) return;
+        // Without added locations, a value with locations has sorted ones.
+        uint32_t added = 0;
+        const uint32_t* more = mMap.mAdded.Size() ? mMap.mAdded.Find(value, added) : nullptr;
+        const MerSortedIndex::Group g = mMap.Find(value, mReads.mSeqs.data(), added == 0);
+        mMap.ForEach(g, n, f);
+        for (uint32_t j = 0; j < added && j + g.mCount < n; ++j) f(more[j]);
+    }
     // Starts fetching what FindValueLocations(value, ...) will read: first the
     // slot that locates value's locations, then (once that slot has arrived,
     // a few lookups later) the locations themselves.
     void PrefetchValue(uint64_t value) const { mMap.Prefetch(value); }
     void PrefetchValueLocations(uint64_t value) const { mMap.PrefetchEntries(value); }
-
-    // Number of stored locations of value (a k-mer value as Mer::Value gives it);
-    // 0 when absent.
-    size_t CountValueLocations(uint64_t value) const;
-    // Calls f(uint32_t posWord) for the first n stored locations of value, in
-    // stored order (n <= CountValueLocations(value)). Later loads append after
-    // the locations already stored, so the first n never change.
-    template <class F>
-    void ForValueLocations(uint64_t value, size_t n, F&& f) const {
-        const MerSortedIndex::Entry *begin, *end;
-        mMap.BucketRange(value, begin, end);
-        for (const MerSortedIndex::Entry* e = begin; n != 0 && e != end; ++e)
-            if (MerSortedIndex::Holds(*e, value)) {
-                f(e->mLoc);
-                --n;
-            }
-        if (n == 0 || mMap.mAdded.Size() == 0) return;
-        uint32_t added = 0;
-        const uint32_t* more = mMap.mAdded.Find(value, added);
-        for (uint32_t j = 0; j < added && n != 0; ++j, --n) f(more[j]);
-    }
 
     // The stored locations of mer (empty when absent).
     MerLocationVecT<Location> GetLocations(const Mer& mer) const;

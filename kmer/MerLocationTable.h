@@ -1,4 +1,5 @@
-// The source index's table: 64-bit k-mer value -> list of 32-bit locations.
+// The source index's table of locations added one at a time (between stream
+// loads): 64-bit k-mer value -> list of 32-bit locations.
 //
 // Open addressing with Robin Hood linear probing over 12-byte slots
 // {key low word, key high word, value}. A value with bit 31 clear is the k-mer's

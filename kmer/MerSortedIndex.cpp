@@ -3,29 +3,26 @@
 #include <algorithm>
 #include <climits>
 #include <new>
-#include <unordered_map>
+#include <utility>
 
 #include "kmer/Mer.h"
 #include "kmer/MerScan.h"
+#include "kmer/PackedMer.h"
 #include "kmer/Sequence3Bit.h"
-
-static_assert(sizeof(MerSortedIndex::Entry) == 12, "entries are packed in 12 bytes");
 
 namespace {
 
-// Partitions: the top 8 to 12 bits of the bucket, so that a partition of a
-// large load still sorts within the caches. Counted at the finest size.
+// Partitions: 2^8 to 2^16 of about 2^14 buckets each, so that a partition
+// sorts within the caches. They are counted at 2^12 (counters that stay in
+// the first-level cache), or 2^16 for loads that may need more than 2^12.
 constexpr int kMinPartBits = 8;
-constexpr int kMaxPartBits = 12;
-// Set on the entries of the load being built until they are settled.
-constexpr uint32_t kNew = 0x80000000u;
-// Buckets up to this size are searched pairwise; larger ones through a map.
-constexpr size_t kSmallBucket = 16;
-
-using Entry = MerSortedIndex::Entry;
-
-inline uint64_t KeyOf(const Entry& e) { return (uint64_t(e.mKeyHigh) << 32) | e.mKeyLow; }
-inline size_t PartOf(uint64_t key, int partBits) { return size_t(MerSortedIndex::Mix(key) >> (64 - partBits)); }
+constexpr int kMaxPartBits = 16;
+constexpr int kPartBucketBits = 14;
+// At least 2^8 buckets, and as many more as keep them at 8 locations or fewer on average.
+constexpr int kMinBits = 8;
+constexpr size_t kPerBucket = 8;
+// Buckets longer than this are searched for a fingerprint by bisection.
+constexpr size_t kScanLimit = 32;
 
 // Calls visit(read number, value, pos) for the selected positions of reads[0..n),
 // in read order and increasing position: starts 0 .. mBaseSize - k - 1, k-mers
@@ -51,22 +48,33 @@ void ForEachSelected(const Sequence3Bit* reads, size_t n, const MerSortedIndex::
     }
 }
 
-// Distinct keys among m entries.
-size_t DistinctKeys(const Entry* e, size_t m, std::vector<uint64_t>& scratch) {
-    if (m <= kSmallBucket) {
-        size_t d = 0;
-        for (size_t j = 0; j < m; ++j) {
-            size_t i = 0;
-            while (i < j && !(e[i].mKeyLow == e[j].mKeyLow && e[i].mKeyHigh == e[j].mKeyHigh)) ++i;
-            d += (i == j);
-        }
-        return d;
+// Orders a bucket's (fingerprint << 32 | offset) values so that equal
+// fingerprints are adjacent: a usual bucket, whose fingerprints all differ,
+// stays as it is (and gives false); a long one is sorted, for lookups to bisect.
+bool GroupFingerprints(uint64_t* v, size_t n) {
+    if (n > kScanLimit) {
+        std::sort(v, v + n);
+        return true;
     }
-    scratch.resize(m);
-    for (size_t j = 0; j < m; ++j) scratch[j] = KeyOf(e[j]);
-    std::sort(scratch.begin(), scratch.end());
-    return size_t(std::unique(scratch.begin(), scratch.end()) - scratch.begin());
+    bool shared = false;
+    for (size_t i = 1; i < n && !shared; ++i)
+        for (size_t j = 0; j < i; ++j) shared |= (v[i] >> 32) == (v[j] >> 32);
+    if (!shared) return false;
+    for (size_t i = 1; i < n; ++i) {
+        const uint64_t x = v[i];
+        size_t j = i;
+        for (; j > 0 && v[j - 1] > x; --j) v[j] = v[j - 1];
+        v[j] = x;
+    }
+    return true;
 }
+
+// A thinned load's selected position, kept from the counting pass.
+struct Selected {
+    uint32_t mKeyLow;
+    uint32_t mKeyHigh;
+    uint32_t mOff;
+};
 
 }  // namespace
 
@@ -74,17 +82,79 @@ MerSortedIndex::MerSortedIndex(size_t bucketHint) : mAdded(bucketHint) {}
 
 size_t MerSortedIndex::BucketCount() const { return mBits ? size_t(1) << mBits : mAdded.BucketCount(); }
 
-uint32_t MerSortedIndex::SortedCount(uint64_t key) const {
-    const Entry *b, *e;
-    BucketRange(key, b, e);
-    uint32_t count = 0;
-    for (; b != e; ++b) count += Holds(*b, key);
-    return count;
+bool MerSortedIndex::KeyIn(size_t segment, uint32_t off, const Sequence3Bit* reads, uint64_t& key) const {
+    const Segment& s = mSegments[segment];
+    if (s.mRead == kExplicit) {
+        key = mExplicit[s.mFirst + (off - s.mStart)].mKey;
+        return true;
+    }
+    const int k = Mer::mMerSize;
+    const Sequence3Bit& read = reads[s.mRead];
+    const uint32_t pos = off - s.mStart;
+    if (k < 1 || k > 32 || (long long)pos + k > read.mBaseSize) return false;
+    key = PackedMerValue(read.mWords.data(), pos, k);
+    return true;
 }
 
-void MerSortedIndex::Add(uint64_t key, uint32_t loc, int maxLocations) {
-    loc &= ~kNew;
-    const uint32_t sorted = SortedCount(key);
+void MerSortedIndex::PrefetchKeyAt(uint32_t off, const Sequence3Bit* reads) const {
+    const Segment& s = mSegments[SegmentOf(off)];
+    if (s.mRead == kExplicit) return;
+    const Sequence3Bit& read = reads[s.mRead];
+    const uint32_t pos = off - s.mStart;
+    if ((long long)pos + 32 > read.mBaseSize) return;
+    __builtin_prefetch(read.mWords.data() + pos / 10);
+    __builtin_prefetch(read.mWords.data() + (pos + 31) / 10);
+}
+
+MerSortedIndex::Group MerSortedIndex::Find(uint64_t key, const Sequence3Bit* reads, bool present) const {
+    if (!mBits) return Group{nullptr, 0, 0};
+    const uint64_t m = Mix(key);
+    const unsigned fp = unsigned(m) & mFingerprintMask;
+    const unsigned want = (fp << 1) | 1u;
+    const uint32_t* d = mDirectory.data() + size_t(m >> (64 - mBits));
+    const size_t end = d[1] - d[0];
+    const uint16_t* tags = mBlocks.data() + 3 * size_t(d[0]);
+    const uint16_t* offsets = tags + end;
+    const bool sorted = end > kScanLimit;  // groups in increasing fingerprint
+    size_t j = 0;
+    if (sorted)
+        j = size_t(std::lower_bound(tags, tags + end, fp, [](uint16_t t, unsigned f) { return (t >> 1u) < f; }) -
+                   tags);
+    auto group = [&](size_t at, size_t segment) {
+        size_t e = at + 1;
+        while (e < end && !(tags[e] & 1u)) ++e;
+        return Group{offsets + 2 * at, uint32_t(e - at), uint32_t(segment)};
+    };
+    if (present) {
+        // The only k-mer of the bucket with this fingerprint is key's.
+        size_t only = end, candidates = 0;
+        for (size_t i = j; i < end && candidates < 2; ++i) {
+            if (tags[i] == want) {
+                only = i;
+                ++candidates;
+            } else if (sorted && (tags[i] >> 1) > fp) {
+                break;
+            }
+        }
+        if (candidates == 1) return group(only, SegmentOf(OffsetAt(offsets, only)));
+    }
+    for (; j < end; ++j) {
+        const unsigned t = tags[j];
+        if (t != want) {
+            if (sorted && (t >> 1) > fp) break;
+            continue;
+        }
+        const uint32_t off = OffsetAt(offsets, j);
+        const size_t segment = SegmentOf(off);
+        uint64_t have;
+        if (KeyIn(segment, off, reads, have) && have == key) return group(j, segment);
+    }
+    return Group{nullptr, 0, 0};
+}
+
+void MerSortedIndex::Add(uint64_t key, uint32_t loc, int maxLocations, const Sequence3Bit* reads) {
+    loc &= 0x7FFFFFFFu;
+    const uint32_t sorted = Find(key, reads).mCount;
     if (sorted == 0) {
         const size_t had = mAdded.Size();
         mAdded.Add(key, loc, maxLocations);
@@ -97,142 +167,281 @@ void MerSortedIndex::Add(uint64_t key, uint32_t loc, int maxLocations) {
     mAdded.Add(key, loc, INT_MAX);
 }
 
-void MerSortedIndex::Build(const Sequence3Bit* reads, size_t n, const Select& select, int maxLocations,
+void MerSortedIndex::Build(const Sequence3Bit* reads, size_t first, size_t n, const Select& select, int maxLocations,
                            const std::vector<size_t>& reportAt, std::vector<size_t>& distinctAt) {
     const size_t before = Size();
     distinctAt.assign(reportAt.size(), before);
 
-    // Pass 1: entries per partition, in the order they will be laid down:
-    // the sorted ones, the added ones, then the load's.
-    std::vector<size_t> fine((size_t(1) << kMaxPartBits) + 1, 0);
-    for (const Entry& e : mEntries) ++fine[PartOf(KeyOf(e), kMaxPartBits)];
-    mAdded.ForEach([&](uint64_t key, const uint32_t*, uint32_t count) { fine[PartOf(key, kMaxPartBits)] += count; });
-    // A thinned load keeps its few selected positions (about one in mod) from
-    // this pass, so that the modulus is taken once per position.
-    std::vector<Entry> fresh;
-    ForEachSelected(reads, n, select, [&](size_t, uint64_t v, uint32_t pos) {
-        ++fine[PartOf(v, kMaxPartBits)];
-        if (select.mThinned) fresh.push_back(Entry{uint32_t(v), uint32_t(v >> 32), pos | kNew});
-    });
-    size_t total = 0;
-    for (size_t c : fine) total += c;
-    if (total == mEntries.size()) return;  // nothing added, nothing loaded
-    if (total >= UINT32_MAX) throw std::bad_alloc();
+    // Offsets: the added locations first, then the load's reads in order.
+    const uint64_t added = mAdded.NumLocations();
+    uint64_t bases = 0;
+    for (size_t r = 0; r < n; ++r) bases += uint64_t(std::max(reads[first + r].mBaseSize, 0));
+    if (mNextOffset + added + bases > UINT32_MAX) throw std::bad_alloc();
+    const uint64_t oldNext = mNextOffset;
+    const size_t oldExplicit = mExplicit.size(), oldSegments = mSegments.size();
+    try {
+        if (added) {
+            mExplicit.reserve(oldExplicit + added);
+            mSegments.push_back(Segment{uint32_t(mNextOffset), kExplicit, uint32_t(oldExplicit)});
+            mAdded.ForEach([&](uint64_t key, const uint32_t* locs, uint32_t count) {
+                for (uint32_t j = 0; j < count; ++j) mExplicit.push_back(Explicit{key, locs[j]});
+            });
+            mNextOffset += added;
+        }
+        const uint64_t loadBase = mNextOffset;
+        std::vector<uint32_t> readStart(n);
+        for (size_t r = 0; r < n; ++r) {
+            readStart[r] = uint32_t(mNextOffset);
+            const int size = reads[first + r].mBaseSize;
+            if (size <= 0) continue;
+            mSegments.push_back(Segment{uint32_t(mNextOffset), uint32_t(first + r), 0});
+            mNextOffset += uint64_t(size);
+        }
+        BuildSorted(reads, first, n, select, maxLocations, oldNext, oldExplicit, loadBase, readStart, reportAt,
+                    distinctAt, before);
+    } catch (...) {
+        mExplicit.resize(oldExplicit);
+        mSegments.resize(oldSegments);
+        mNextOffset = oldNext;
+        throw;
+    }
+}
 
-    // About 2.5 to 5 entries per bucket; partitions of up to about 2^14 buckets.
-    int bits = kMinPartBits;
-    while (bits < 31 && (size_t(1) << (bits + 1)) * 5 / 2 <= total) ++bits;
-    const int shift = 64 - bits;
-    const int partBits = std::min(kMaxPartBits, std::max(kMinPartBits, bits - 14));
+void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t n, const Select& select,
+                                 int maxLocations, uint64_t explicitBase, size_t explicitFrom, uint64_t loadBase,
+                                 const std::vector<uint32_t>& readStart, const std::vector<size_t>& reportAt,
+                                 std::vector<size_t>& distinctAt, size_t before) {
+    // Every location, in stored order within each k-mer: the sorted ones group
+    // by group (one k-mer read back per group), the merged added ones, then the
+    // load's. A thinned load keeps its few selected positions (about one in mod)
+    // from the counting pass, so that the modulus is taken once per position.
+    std::vector<Selected> fresh;
+    bool counting = true;
+    size_t total = 0, loadFrom = 0;  // locations counted, and where the load's began
+    auto forAll = [&](auto visit) {
+        for (size_t bucket = 0; mBits && bucket < (size_t(1) << mBits); ++bucket) {
+            const size_t m = mDirectory[bucket + 1] - mDirectory[bucket];
+            const uint16_t* tags = mBlocks.data() + 3 * size_t(mDirectory[bucket]);
+            const uint16_t* offsets = tags + m;
+            for (size_t j = 0; j < m;) {
+                size_t e = j + 1;
+                while (e < m && !(tags[e] & 1u)) ++e;
+                uint64_t key;
+                if (KeyAt(OffsetAt(offsets, j), reads, key))
+                    for (; j < e; ++j) visit(key, OffsetAt(offsets, j));
+                j = e;
+            }
+        }
+        for (size_t i = explicitFrom; i < mExplicit.size(); ++i)
+            visit(mExplicit[i].mKey, uint32_t(explicitBase + (i - explicitFrom)));
+        if (select.mThinned && !counting) {
+            for (const Selected& s : fresh) visit((uint64_t(s.mKeyHigh) << 32) | s.mKeyLow, s.mOff);
+            return;
+        }
+        if (counting) loadFrom = total;
+        if (select.mThinned) {
+            ForEachSelected(reads + first, n, select, [&](size_t r, uint64_t v, uint32_t pos) {
+                fresh.push_back(Selected{uint32_t(v), uint32_t(v >> 32), readStart[r] + pos});
+                visit(v, readStart[r] + pos);
+            });
+        } else {
+            ForEachSelected(reads + first, n, select,
+                            [&](size_t r, uint64_t v, uint32_t pos) { visit(v, readStart[r] + pos); });
+        }
+    };
+
+    // Pass 1: locations per fine partition.
+    uint64_t most = SortedLocations() + (mExplicit.size() - explicitFrom);
+    for (size_t r = 0; r < n; ++r) most += uint64_t(std::max(reads[first + r].mBaseSize, 0));
+    const int fineBits = most < (uint64_t(1) << (12 + kPartBucketBits + 3)) ? 12 : kMaxPartBits;
+    std::vector<uint32_t> fine((size_t(1) << fineBits) + 1, 0);
+    forAll([&](uint64_t key, uint32_t) {
+        ++fine[size_t(Mix(key) >> (64 - fineBits))];
+        ++total;
+    });
+    counting = false;
+    if (total == loadFrom && explicitFrom == mExplicit.size()) return;  // nothing added, nothing loaded
+
+    const int maxBits = std::max(1, std::min(mMaxBits, 29));
+    int bits = std::min(kMinBits, maxBits);
+    while (bits < maxBits && (size_t(1) << bits) * kPerBucket < total) ++bits;
+    const int partBits = std::min({bits, fineBits, std::max(kMinPartBits, bits - kPartBucketBits)});
     const size_t parts = size_t(1) << partBits;
     const size_t perPart = size_t(1) << (bits - partBits);
+    const uint32_t fpMask = (uint32_t(1) << std::max(0, std::min(mFingerprintBits, 15))) - 1;
     std::vector<size_t> start(parts + 1, 0);
-    for (size_t f = 0; f < fine.size() - 1; ++f) start[(f >> (kMaxPartBits - partBits)) + 1] += fine[f];
+    for (size_t f = 0; f + 1 < fine.size(); ++f) start[(f >> (fineBits - partBits)) + 1] += fine[f];
     for (size_t p = 0; p < parts; ++p) start[p + 1] += start[p];
+    std::vector<uint32_t>().swap(fine);
 
-    // Pass 2: every entry into its partition, stably, in the order of pass 1.
-    std::vector<Entry> ent(total);
+    // Pass 2: every location into its partition as a record of four words:
+    // offset (low, high), fingerprint, bucket within the partition.
+    WordArray blocks(4 * total);
     {
         std::vector<size_t> fill(start.begin(), start.end() - 1);
-        for (const Entry& e : mEntries) ent[fill[PartOf(KeyOf(e), partBits)]++] = e;
-        mAdded.ForEach([&](uint64_t key, const uint32_t* locs, uint32_t count) {
-            size_t& f = fill[PartOf(key, partBits)];
-            for (uint32_t j = 0; j < count; ++j) ent[f++] = Entry{uint32_t(key), uint32_t(key >> 32), locs[j]};
+        uint16_t* rec = blocks.data();
+        forAll([&](uint64_t key, uint32_t off) {
+            const uint64_t m = Mix(key);
+            uint16_t* r = rec + 4 * fill[size_t(m >> (64 - partBits))]++;
+            r[0] = uint16_t(off);
+            r[1] = uint16_t(off >> 16);
+            r[2] = uint16_t(m & fpMask);
+            r[3] = uint16_t((m >> (64 - bits)) & (perPart - 1));
         });
-        if (select.mThinned) {
-            for (const Entry& e : fresh) ent[fill[PartOf(KeyOf(e), partBits)]++] = e;
-        } else {
-            ForEachSelected(reads, n, select, [&](size_t, uint64_t v, uint32_t pos) {
-                ent[fill[PartOf(v, partBits)]++] = Entry{uint32_t(v), uint32_t(v >> 32), pos | kNew};
-            });
-        }
     }
-    std::vector<Entry>().swap(fresh);
-    std::vector<Entry>().swap(mEntries);
-    mAdded = MerLocationTable();
-    mAddedOnly = 0;
-    std::vector<uint32_t> dir((size_t(1) << bits) + 1);
+    std::vector<Selected>().swap(fresh);
 
-    // Pass 3: each partition sorted by bucket through one buffer, then laid
-    // back bucket by bucket; a capped load drops the locations of its own
-    // beyond maxLocations per key.
-    size_t most = 0;
-    for (size_t p = 0; p < parts; ++p) most = std::max(most, start[p + 1] - start[p]);
-    std::vector<Entry> tmp(most);
-    std::vector<size_t> cursor(perPart);
-    std::vector<uint64_t> scratch;
-    std::unordered_map<uint64_t, long long> kept;
-    const bool capped = maxLocations != INT_MAX;
-    const uint32_t clear = reportAt.empty() ? ~kNew : ~uint32_t(0);
+    // Pass 3: each partition sorted by bucket, then fingerprint, then offset,
+    // through one buffer, and laid back in place, k-mer by k-mer. A capped load
+    // drops the locations of its own beyond maxLocations per k-mer.
+    const bool report = !reportAt.empty();
+    std::vector<size_t> newAt(report ? n + 1 : 0, 0);
+    std::vector<uint32_t> dir((size_t(1) << bits) + 1);
+    size_t widest = 0;
+    for (size_t p = 0; p < parts; ++p) widest = std::max(widest, start[p + 1] - start[p]);
+    std::vector<uint64_t> tmp(widest);
+    std::vector<uint32_t> cursor(perPart);
+    std::vector<std::pair<uint64_t, uint32_t>> split;
+    // The k-mers of the locations in runs of shared fingerprints, read back
+    // from the reads a partition at a time with the reads fetched well ahead,
+    // so that the misses overlap.
+    std::vector<uint64_t> keys(widest);
+    std::vector<uint8_t> known(widest), shared(perPart);
+    std::vector<uint32_t> need;
+    constexpr size_t kAhead = 16;
     size_t out = 0, distinct = 0;
+
+    // One k-mer's locations, increasing, into the bucket being laid out.
+    std::vector<uint32_t> bucketOffs;
+    std::vector<uint16_t> bucketTags;
+    auto emit = [&](const uint32_t* offs, size_t count, uint32_t fp) {
+        if (count == 0) return;
+        long long have = 0;
+        for (size_t j = 0; j < count; ++j) {
+            const uint32_t off = offs[j];
+            if (off >= loadBase && have > 0 && have >= maxLocations) continue;
+            bucketOffs.push_back(off);
+            bucketTags.push_back(uint16_t((fp << 1) | (have == 0 ? 1u : 0u)));
+            ++have;
+        }
+        ++distinct;
+        if (report && offs[0] >= loadBase) ++newAt[mSegments[SegmentOf(offs[0])].mRead - first];
+    };
+    // A run of equal fingerprints: one k-mer, unless reading the k-mers back
+    // tells otherwise; then the k-mers apart, each keeping its offsets' order.
+    std::vector<uint32_t> group;
+    auto emitRun = [&](size_t u, size_t count) {
+        const uint64_t* run = tmp.data() + u;
+        const uint32_t fp = uint32_t(run[0] >> 32);
+        if (count == 1) {
+            const uint32_t off = uint32_t(run[0]);
+            emit(&off, 1, fp);
+            return;
+        }
+        split.clear();
+        bool one = true;
+        for (size_t j = 0; j < count; ++j) {
+            if (!known[u + j]) continue;  // can never be found: dropped
+            const uint64_t key = keys[u + j];
+            if (!split.empty() && key != split.front().first) one = false;
+            split.emplace_back(key, uint32_t(run[j]));
+        }
+        if (!one)
+            std::stable_sort(split.begin(), split.end(),
+                             [](const std::pair<uint64_t, uint32_t>& a, const std::pair<uint64_t, uint32_t>& b) {
+                                 return a.first < b.first;
+                             });
+        for (size_t j = 0; j < split.size();) {
+            size_t e = j + 1;
+            while (e < split.size() && split[e].first == split[j].first) ++e;
+            group.clear();
+            for (; j < e; ++j) group.push_back(split[j].second);
+            emit(group.data(), group.size(), fp);
+        }
+    };
+
     for (size_t p = 0; p < parts; ++p) {
         const size_t a = start[p], e = start[p + 1];
         std::fill(cursor.begin(), cursor.end(), 0);
-        for (size_t j = a; j < e; ++j) ++cursor[(Mix(KeyOf(ent[j])) >> shift) & (perPart - 1)];
-        size_t sum = 0;
+        const uint16_t* rec = blocks.data() + 4 * a;
+        for (size_t j = 0; j < e - a; ++j) ++cursor[rec[4 * j + 3]];
+        uint32_t sum = 0;
         for (size_t b = 0; b < perPart; ++b) {
-            const size_t c = cursor[b];
+            const uint32_t c = cursor[b];
             cursor[b] = sum;
             sum += c;
         }
-        for (size_t j = a; j < e; ++j) tmp[cursor[(Mix(KeyOf(ent[j])) >> shift) & (perPart - 1)]++] = ent[j];
-        // cursor[b] is now the end of bucket b in tmp.
+        for (size_t j = 0; j < e - a; ++j)
+            tmp[cursor[rec[4 * j + 3]]++] = (uint64_t(rec[4 * j + 2]) << 32) | OffsetAt(rec + 4 * j, 0);
+        // cursor[b] is now the end of bucket b in tmp; from here on blocks are
+        // written at word 3 * out <= 4 * a, behind what is still to be read.
+        need.clear();
+        for (size_t b = 0, s = 0; b < perPart; s = cursor[b], ++b) {
+            const size_t t = cursor[b];
+            shared[b] = GroupFingerprints(tmp.data() + s, t - s);
+            if (!shared[b]) continue;
+            for (size_t u = s; u < t;) {
+                size_t v = u + 1;
+                while (v < t && (tmp[v] >> 32) == (tmp[u] >> 32)) ++v;
+                if (v - u > 1)
+                    for (size_t j = u; j < v; ++j) need.push_back(uint32_t(j));
+                u = v;
+            }
+        }
+        for (size_t i = 0; i < need.size(); ++i) {
+            if (i + kAhead < need.size()) PrefetchKeyAt(uint32_t(tmp[need[i + kAhead]]), reads);
+            known[need[i]] = KeyAt(uint32_t(tmp[need[i]]), reads, keys[need[i]]);
+        }
         size_t s = 0;
         for (size_t b = 0; b < perPart; ++b) {
             const size_t t = cursor[b];
             dir[p * perPart + b] = uint32_t(out);
-            distinct += DistinctKeys(tmp.data() + s, t - s, scratch);
-            if (!capped) {
-                for (size_t j = s; j < t; ++j) {
-                    ent[out] = tmp[j];
-                    ent[out++].mLoc &= clear;
+            uint16_t* block = blocks.data() + 3 * out;
+            if (!shared[b]) {
+                // Every location its own k-mer, each kept as the first of its k-mer.
+                const size_t m = t - s;
+                for (size_t j = 0; j < m; ++j) {
+                    const uint64_t x = tmp[s + j];
+                    block[j] = uint16_t(((x >> 32) << 1) | 1u);
+                    block[m + 2 * j] = uint16_t(x);
+                    block[m + 2 * j + 1] = uint16_t(x >> 16);
+                    if (report && uint32_t(x) >= loadBase) ++newAt[mSegments[SegmentOf(uint32_t(x))].mRead - first];
                 }
-            } else {
-                kept.clear();
-                const size_t first = out;
-                for (size_t j = s; j < t; ++j) {
-                    const Entry& x = tmp[j];
-                    long long have = 0;
-                    if (t - s <= kSmallBucket) {
-                        for (size_t i = first; i < out; ++i) have += (ent[i].mKeyLow == x.mKeyLow && ent[i].mKeyHigh == x.mKeyHigh);
-                    } else {
-                        have = kept[KeyOf(x)];
-                    }
-                    if ((x.mLoc & kNew) && have > 0 && have >= maxLocations) continue;
-                    if (t - s > kSmallBucket) ++kept[KeyOf(x)];
-                    ent[out] = x;
-                    ent[out++].mLoc &= clear;
-                }
+                distinct += m;
+                out += m;
+                s = t;
+                continue;
             }
+            bucketOffs.clear();
+            bucketTags.clear();
+            for (size_t u = s; u < t;) {
+                size_t v = u + 1;
+                while (v < t && (tmp[v] >> 32) == (tmp[u] >> 32)) ++v;
+                emitRun(u, v - u);
+                u = v;
+            }
+            const size_t m = bucketOffs.size();
+            std::copy(bucketTags.begin(), bucketTags.end(), block);
+            for (size_t j = 0; j < m; ++j) {
+                block[m + 2 * j] = uint16_t(bucketOffs[j]);
+                block[m + 2 * j + 1] = uint16_t(bucketOffs[j] >> 16);
+            }
+            out += m;
             s = t;
         }
     }
     dir[size_t(1) << bits] = uint32_t(out);
-    if (out < total) {
-        ent.resize(out);
-        ent.shrink_to_fit();
-    }
-    std::vector<Entry>().swap(tmp);
-    mEntries.swap(ent);
+    std::vector<uint64_t>().swap(tmp);
+    blocks.Shrink(3 * out);
+    mBlocks.swap(blocks);
     mDirectory.swap(dir);
     mBits = bits;
+    mFingerprintMask = fpMask;
     mSortedDistinct = distinct;
+    mAdded = MerLocationTable();
+    mAddedOnly = 0;
 
-    if (reportAt.empty()) return;
-    // Distinct keys as the reads came in: a new key's first entry still carries
-    // kNew; the first visit of each, in load order, counts it for its read.
-    std::vector<size_t> newAt(n + 1, 0);
-    ForEachSelected(reads, n, select, [&](size_t r, uint64_t v, uint32_t) {
-        const Entry *b, *end;
-        BucketRange(v, b, end);
-        while (b != end && !Holds(*b, v)) ++b;
-        Entry& x = mEntries[size_t(b - mEntries.data())];
-        if (x.mLoc & kNew) {
-            x.mLoc &= ~kNew;
-            ++newAt[r];
-        }
-    });
-    for (Entry& x : mEntries) x.mLoc &= ~kNew;
+    if (!report) return;
     size_t seen = before, r = 0;
     for (size_t j = 0; j < reportAt.size(); ++j) {
         for (; r < reportAt[j] && r < n; ++r) seen += newAt[r];
@@ -241,5 +450,6 @@ void MerSortedIndex::Build(const Sequence3Bit* reads, size_t n, const Select& se
 }
 
 size_t MerSortedIndex::MemoryBytes() const {
-    return mEntries.capacity() * sizeof(Entry) + mDirectory.capacity() * sizeof(uint32_t) + mAdded.MemoryBytes();
+    return mBlocks.size() * sizeof(uint16_t) + mDirectory.capacity() * sizeof(uint32_t) +
+           mSegments.capacity() * sizeof(Segment) + mExplicit.capacity() * sizeof(Explicit) + mAdded.MemoryBytes();
 }

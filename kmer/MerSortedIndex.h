@@ -1,32 +1,47 @@
-// The source index's store: 64-bit k-mer value -> locations in stored order.
+// The source index's store: 64-bit k-mer value -> locations in stored order,
+// in 6 bytes a location plus a directory of 0.5 to 1 byte a location.
 //
-// A stream load builds one array of 12-byte entries {key low, key high,
-// location} grouped by bucket (bucket = top mBits bits of the mixed key) with a
-// 4-byte directory of bucket starts, by a counting sort instead of one hash
-// insert per position: the positions of a load are counted per partition (top
-// 8 bits of the bucket), scattered into their partitions in load order, and
-// each partition is sorted by bucket through one partition-sized buffer. Every
-// pass is stable, so a k-mer's entries keep the order they were added in.
-// Locations added outside stream loads go to a small hash table (mAdded) and
-// come after the sorted ones; the next stream load merges them in.
+// A location is one 32-bit offset into an address space that every loaded read
+// enters in load order, each taking the offsets of its bases; locations added
+// one at a time take offsets of their own once merged, and keep their k-mer and
+// position in mExplicit. So an offset names the read, the position and, through
+// the packed read, the k-mer: the store keeps no k-mer per location. With each
+// offset goes a 16-bit tag: a fingerprint of the mixed k-mer (its low
+// mFingerprintBits bits) shifted up by one, and in bit 0 a mark on the first
+// location of each k-mer. Buckets (the top mBits bits of the mixed k-mer) hold
+// 4 to 8 locations on average, grouped by k-mer (groups in increasing
+// fingerprint in buckets of more than 32), each group's offsets increasing,
+// which is stored order: load order, then read order, then position. A bucket
+// of m locations is one block of 3m 16-bit words, its m tags then its m
+// offsets (two words each, low first), so that a lookup mostly reads one cache
+// line. A lookup compares the k-mer with the packed read at the first offset
+// of each group whose fingerprint matches, so a hit is never a fingerprint's
+// accident.
+//
+// A stream load rebuilds the whole store by counting sorts: the locations are
+// counted per partition of buckets, scattered to their partitions as 8-byte
+// records (offset, fingerprint, bucket within the partition), and each
+// partition is then sorted by bucket, and by fingerprint where needed, through
+// one partition-sized buffer and laid out as blocks in the front of the same
+// buffer, which then gives back its tail. Only groups that share a fingerprint
+// within a bucket, i.e. mostly the repeated k-mers, have their k-mers read back
+// to tell them apart. Locations added outside stream loads go to a small hash
+// table (mAdded) and come after the sorted ones; the next stream load merges
+// them in.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "kmer/MerLocationTable.h"
+#include "kmer/WordArray.h"
 
 class Sequence3Bit;
 
 class MerSortedIndex {
 public:
-    struct Entry {
-        uint32_t mKeyLow;
-        uint32_t mKeyHigh;
-        uint32_t mLoc;  // bit 31 clear once built
-    };
-
     // Which positions of a read a stream load indexes: every mStep-th (sampled)
     // or those whose k-mer value % mMod == mRem (thinned).
     struct Select {
@@ -36,64 +51,107 @@ public:
         unsigned long long mRem;
     };
 
-    std::vector<Entry> mEntries;        // grouped by bucket
-    std::vector<uint32_t> mDirectory;   // bucket b holds mEntries[mDirectory[b] .. mDirectory[b+1])
+    // A stretch of the offset space: the bases of read mRead, or (mRead ==
+    // kExplicit) the merged single locations from mExplicit[mFirst] on.
+    struct Segment {
+        uint32_t mStart;
+        uint32_t mRead;
+        uint32_t mFirst;
+    };
+    static constexpr uint32_t kExplicit = 0xFFFFFFFFu;
+
+    // A location added one at a time: its k-mer and its position word.
+    struct Explicit {
+        uint64_t mKey;
+        uint32_t mLoc;
+    };
+
+    // The sorted locations of one k-mer: mCount offsets from mOffsets on, the
+    // first in segment mSegment.
+    struct Group {
+        const uint16_t* mOffsets;
+        uint32_t mCount;
+        uint32_t mSegment;
+    };
+
+    WordArray mBlocks;                  // the buckets' blocks, 3 words a location
+    std::vector<uint32_t> mDirectory;   // bucket b holds locations mDirectory[b] .. mDirectory[b+1] - 1
+    std::vector<Segment> mSegments;     // increasing mStart
+    std::vector<Explicit> mExplicit;
+    uint64_t mNextOffset = 0;           // first offset not yet given out
     int mBits = 0;                      // log2 of the bucket count; 0 before the first build
-    size_t mSortedDistinct = 0;         // distinct keys of mEntries
+    size_t mSortedDistinct = 0;         // distinct keys of mBlocks
     MerLocationTable mAdded;            // locations added since the last build
-    size_t mAddedOnly = 0;              // keys of mAdded absent from mEntries
+    size_t mAddedOnly = 0;              // keys of mAdded absent from mBlocks
+    // Narrower fingerprints and fewer buckets make k-mers share them: for tests.
+    // Both take effect at the next build.
+    int mFingerprintBits = 15;          // 0..15
+    int mMaxBits = 29;                  // most bucket bits a build may choose, 1..29
+    uint32_t mFingerprintMask = 0;      // of the last build
 
     explicit MerSortedIndex(size_t bucketHint = 100);
 
-    // Buckets of the sorted array once built, else of the added table.
+    // Buckets of the sorted store once built, else of the added table.
     size_t BucketCount() const;
     size_t Size() const { return mSortedDistinct + mAddedOnly; }  // distinct keys
     float LoadFactor() const { return float(Size()) / float(BucketCount()); }
-    size_t NumLocations() const { return mEntries.size() + mAdded.NumLocations(); }
+    size_t NumLocations() const { return SortedLocations() + mAdded.NumLocations(); }
+    size_t SortedLocations() const { return mBlocks.size() / 3; }
 
     // Room for `distinct` keys added outside stream loads.
     void Reserve(size_t distinct) { mAdded.Reserve(mAdded.Size() + distinct); }
 
     // Appends loc (bit 31 cleared) to key's locations when they number fewer than
     // maxLocations (signed comparison); a new key always takes its first location.
-    void Add(uint64_t key, uint32_t loc, int maxLocations);
+    // reads are the reads the store was built from (all of them, from the first).
+    void Add(uint64_t key, uint32_t loc, int maxLocations, const Sequence3Bit* reads);
 
     // Starts loading key's directory slot (and its added-table slot if any).
     void Prefetch(uint64_t key) const {
         if (mBits) __builtin_prefetch(mDirectory.data() + Bucket(key));
         if (mAdded.Size()) mAdded.Prefetch(key);
     }
-    // Starts loading key's bucket of entries; its directory slot should be loaded.
+    // Starts loading key's bucket; its directory slot should be loaded.
     void PrefetchEntries(uint64_t key) const {
-        if (mBits) __builtin_prefetch(mEntries.data() + mDirectory[Bucket(key)]);
+        if (!mBits) return;
+        const uint32_t* d = mDirectory.data() + Bucket(key);
+        const uint16_t* block = mBlocks.data() + 3 * size_t(d[0]);
+        __builtin_prefetch(block);
+        if (d[1] > d[0]) __builtin_prefetch(block + 3 * size_t(d[1] - d[0]) - 1);
     }
 
-    // The entries of key's bucket ([begin, end), possibly empty), which hold all of
-    // key's sorted locations in stored order, among other keys' entries.
-    void BucketRange(uint64_t key, const Entry*& begin, const Entry*& end) const {
-        if (!mBits) {
-            begin = end = nullptr;
-            return;
+    // key's sorted locations (mCount 0 when it has none), checked against the
+    // reads (k = Mer::mMerSize). A caller that knows key to have sorted
+    // locations says present: the check is then skipped when only one k-mer
+    // of the bucket has key's fingerprint.
+    Group Find(uint64_t key, const Sequence3Bit* reads, bool present = false) const;
+
+    // Calls f(position word) for the first n locations of g, in stored order.
+    template <class F>
+    void ForEach(const Group& g, size_t n, F&& f) const {
+        if (n > g.mCount) n = g.mCount;
+        if (n == 0) return;
+        size_t s = g.mSegment;
+        for (size_t j = 0; j < n; ++j) {
+            const uint32_t off = OffsetAt(g.mOffsets, j);
+            while (s + 1 < mSegments.size() && mSegments[s + 1].mStart <= off) ++s;
+            const Segment& seg = mSegments[s];
+            f(seg.mRead == kExplicit ? mExplicit[seg.mFirst + (off - seg.mStart)].mLoc : off - seg.mStart);
         }
-        const size_t b = Bucket(key);
-        begin = mEntries.data() + mDirectory[b];
-        end = mEntries.data() + mDirectory[b + 1];
     }
-    static bool Holds(const Entry& e, uint64_t key) {
-        return e.mKeyLow == uint32_t(key) && e.mKeyHigh == uint32_t(key >> 32);
-    }
-    // Sorted locations of key.
-    uint32_t SortedCount(uint64_t key) const;
 
-    // Rebuilds the sorted array from its present entries, then the added ones,
-    // then the selected positions of reads[0..n) in order (k = Mer::mMerSize),
-    // each of the last kept while its k-mer has fewer than maxLocations
-    // locations (its first always). For every read number r of reportAt
-    // (increasing), distinctAt gets the distinct keys once reads 0..r-1 are in.
-    void Build(const Sequence3Bit* reads, size_t n, const Select& select, int maxLocations,
+    // Rebuilds the store from its present locations, then the added ones, then
+    // the selected positions of reads[first .. first + n) in order (k =
+    // Mer::mMerSize), each of the last kept while its k-mer has fewer than
+    // maxLocations locations (its first always). reads are all the reads, the
+    // ones built before included. For every read number r of reportAt
+    // (increasing, counted from first), distinctAt gets the distinct keys once
+    // reads first .. first + r - 1 are in. Throws std::bad_alloc, leaving the
+    // store as it was, when the offsets would pass 2^32 - 1.
+    void Build(const Sequence3Bit* reads, size_t first, size_t n, const Select& select, int maxLocations,
                const std::vector<size_t>& reportAt, std::vector<size_t>& distinctAt);
 
-    // Bytes held: entries, directory and the added table (capacities).
+    // Bytes held: locations, tags, directory, segments, merged and added locations (capacities).
     size_t MemoryBytes() const;
 
     static uint64_t Mix(uint64_t h) {
@@ -105,6 +163,31 @@ public:
         return h;
     }
 
+    // Offset j of a bucket's offsets.
+    static uint32_t OffsetAt(const uint16_t* offsets, size_t j) {
+        return uint32_t(offsets[2 * j]) | (uint32_t(offsets[2 * j + 1]) << 16);
+    }
+
 private:
     size_t Bucket(uint64_t key) const { return size_t(Mix(key) >> (64 - mBits)); }
+    // The segment holding offset off (the last one starting at or before it).
+    size_t SegmentOf(uint32_t off) const {
+        auto it = std::upper_bound(mSegments.begin(), mSegments.end(), off,
+                                   [](uint32_t o, const Segment& s) { return o < s.mStart; });
+        return size_t(it - mSegments.begin()) - 1;
+    }
+    // The k-mer at offset off; false when its k bases do not lie inside the read.
+    bool KeyAt(uint32_t off, const Sequence3Bit* reads, uint64_t& key) const {
+        return KeyIn(SegmentOf(off), off, reads, key);
+    }
+    bool KeyIn(size_t segment, uint32_t off, const Sequence3Bit* reads, uint64_t& key) const;
+    // Starts loading the words KeyAt(off, ...) reads.
+    void PrefetchKeyAt(uint32_t off, const Sequence3Bit* reads) const;
+    // Build once the offsets are given out: the added locations are
+    // mExplicit[explicitFrom ..) at explicitBase on, the load's read r starts at
+    // readStart[r], and offsets from loadBase on are the load's.
+    void BuildSorted(const Sequence3Bit* reads, size_t first, size_t n, const Select& select, int maxLocations,
+                     uint64_t explicitBase, size_t explicitFrom, uint64_t loadBase,
+                     const std::vector<uint32_t>& readStart, const std::vector<size_t>& reportAt,
+                     std::vector<size_t>& distinctAt, size_t before);
 };

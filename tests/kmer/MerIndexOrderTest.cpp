@@ -71,17 +71,18 @@ void ExpectSame(const SourceMerIndex& index, const Model& model, const std::stri
     EXPECT_EQ(index.mMap.NumLocations(), model.mTotal);
 }
 
-}  // namespace
-
 // Random mixes of stream loads (sampled and thinned), AddLocation and the
-// per-read forms, with the cap changed along the way, against the model.
-TEST(MerIndexOrder, StreamLoadsMixedWithSingleAddsKeepAddedOrder) {
+// per-read forms, with the cap changed along the way, against the model; the
+// store may be squeezed to share fingerprints and buckets among k-mers.
+void RunMixes(int fingerprintBits, int maxBits) {
     MerSizeScope k(4);  // 256 k-mers: long lists, crowded buckets
     for (int max : {INT_MAX, 5, 2, 1, 0, -3}) {
         for (unsigned seed = 1; seed <= 6; ++seed) {
             SCOPED_TRACE(testing::Message() << "max " << max << " seed " << seed);
             std::mt19937 rng(seed * 7919u + unsigned(max & 0xFF));
             SourceMerIndex index;
+            index.mMap.mFingerprintBits = fingerprintBits;
+            index.mMap.mMaxBits = maxBits;
             index.mMaxLocations = max;
             Model model;
             for (int op = 0; op < 14; ++op) {
@@ -123,9 +124,21 @@ TEST(MerIndexOrder, StreamLoadsMixedWithSingleAddsKeepAddedOrder) {
                     index.mMaxLocations = max + int(rng() % 3);  // the cap moves between adds
                 }
                 ExpectSame(index, model, "after operation " + std::to_string(op));
-                if (HasFatalFailure()) return;
+                if (testing::Test::HasFatalFailure()) return;
             }
         }
+    }
+}
+
+}  // namespace
+
+TEST(MerIndexOrder, StreamLoadsMixedWithSingleAddsKeepAddedOrder) { RunMixes(15, 29); }
+
+TEST(MerIndexOrder, SharedFingerprintsAndBucketsKeepAddedOrder) {
+    for (const auto& sq : {std::pair<int, int>{0, 1}, {3, 2}}) {
+        SCOPED_TRACE(testing::Message() << "fingerprint bits " << sq.first << " bucket bits " << sq.second);
+        RunMixes(sq.first, sq.second);
+        if (HasFatalFailure()) return;
     }
 }
 

@@ -12,13 +12,6 @@ namespace {
 
 using Hits = MerSearchResultVec<SingleSourceMerLocation>;
 
-void DropRepeats(Hits& hits) {
-  Hits kept;
-  for (const auto& h : hits)
-    if (kept.empty() || kept.back().mLocation.Word() != h.mLocation.Word()) kept.push_back(h);
-  hits.swap(kept);
-}
-
 std::vector<int> Counts(const Hits& hits) {
   std::vector<int> c;
   for (const auto& h : hits) c.push_back(h.mCount);

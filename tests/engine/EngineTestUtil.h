@@ -46,6 +46,17 @@ inline MerSearchResultVec<SingleSourceMerLocation> Rev(const Tovrin& e, size_t q
   return ExpandHits(e.mSourceIndex, e.RevHitsVec[q]);
 }
 
+// Drops every hit whose location word equals that of the hit before it, as the
+// engine's redundancy rule does; returns how many were dropped.
+inline int DropRepeats(MerSearchResultVec<SingleSourceMerLocation>& hits) {
+  MerSearchResultVec<SingleSourceMerLocation> kept;
+  for (const auto& h : hits)
+    if (kept.empty() || kept.back().mLocation.Word() != h.mLocation.Word()) kept.push_back(h);
+  const int removed = static_cast<int>(hits.size() - kept.size());
+  hits.swap(kept);
+  return removed;
+}
+
 // Source positions of a hit list, in list order (bit 31 included for reverse hits).
 inline std::vector<unsigned> Words(const MerSearchResultVec<SingleSourceMerLocation>& hits) {
   std::vector<unsigned> w;

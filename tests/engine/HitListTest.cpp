@@ -18,16 +18,6 @@ namespace {
 
 using Hits = MerSearchResultVec<SingleSourceMerLocation>;
 
-// Drops every hit whose location word equals that of the hit before it; returns how many.
-int DropRepeats(Hits& hits) {
-  Hits kept;
-  for (const auto& h : hits)
-    if (kept.empty() || kept.back().mLocation.Word() != h.mLocation.Word()) kept.push_back(h);
-  const int removed = static_cast<int>(hits.size() - kept.size());
-  hits.swap(kept);
-  return removed;
-}
-
 std::vector<int> Counts(const Hits& hits) {
   std::vector<int> c;
   for (const auto& h : hits) c.push_back(h.mCount);

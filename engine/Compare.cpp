@@ -6,6 +6,8 @@
 #include <iostream>
 #include <string>
 
+#include "kmer/HugePages.h"
+
 namespace {
 
 void ReportProgress(size_t pos) {
@@ -233,8 +235,15 @@ void Tovrin::CompareQueries(bool thinned) {
     // them measured larger than growing.
     if (!thinned) {
       const size_t visits = (end + step - 1) / step;
-      fwd.mLookups.reserve(freshFwd + visits);
-      rev.mLookups.reserve(freshRev + visits);
+      for (HitList* list : {&fwd, &rev}) {
+        const size_t had = list->mLookups.capacity();
+        list->mLookups.reserve(list->mLookups.size() + visits);
+        // A fresh block: huge pages where the kernel gives them on request,
+        // fewer page faults while the list fills.
+        if (list->mLookups.capacity() != had)
+          AdviseHugePages(list->mLookups.data() + list->mLookups.size(),
+                          (list->mLookups.capacity() - list->mLookups.size()) * sizeof(HitLookup));
+      }
     }
     if (thinned) CompareThinnedQuery(query, end, fwd, rev);
     else CompareSampledQuery(query, end, step, fwd, rev);

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "kmer/HugePages.h"
 #include "kmer/Mer.h"
 #include "kmer/MerScan.h"
 #include "kmer/PackedMer.h"
@@ -296,7 +297,12 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     // drops the locations of its own beyond maxLocations per k-mer.
     const bool report = !reportAt.empty();
     std::vector<size_t> newAt(report ? n + 1 : 0, 0);
-    std::vector<uint32_t> dir((size_t(1) << bits) + 1);
+    // The directory is read at random by every lookup: huge pages where the
+    // kernel gives them on request, asked for before its pages are touched.
+    std::vector<uint32_t> dir;
+    dir.reserve((size_t(1) << bits) + 1);
+    AdviseHugePages(dir.data(), dir.capacity() * sizeof(uint32_t));
+    dir.resize((size_t(1) << bits) + 1);
     size_t widest = 0;
     for (size_t p = 0; p < parts; ++p) widest = std::max(widest, start[p + 1] - start[p]);
     std::vector<uint64_t> tmp(widest);

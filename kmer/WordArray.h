@@ -11,10 +11,12 @@
 #include <new>
 #include <utility>
 
+#include "kmer/HugePages.h"
+
 class WordArray {
 public:
     WordArray() = default;
-    // n words, not initialised.
+    // n words, not initialised (a large array is advised to use huge pages).
     explicit WordArray(size_t n) : mData(Allocate(n)), mSize(n) {}
     WordArray(const WordArray& o) : mData(Allocate(o.mSize)), mSize(o.mSize) {
         if (mSize) std::memcpy(mData, o.mData, mSize * sizeof(uint16_t));
@@ -55,6 +57,7 @@ private:
         if (n > SIZE_MAX / sizeof(uint16_t)) throw std::bad_alloc();
         void* p = std::malloc(n * sizeof(uint16_t));
         if (!p) throw std::bad_alloc();
+        AdviseHugePages(p, n * sizeof(uint16_t));
         return static_cast<uint16_t*>(p);
     }
 

@@ -12,12 +12,6 @@ namespace {
 
 using Hits = MerSearchResultVec<SingleSourceMerLocation>;
 
-std::vector<int> Counts(const Hits& hits) {
-  std::vector<int> c;
-  for (const auto& h : hits) c.push_back(h.mCount);
-  return c;
-}
-
 // A query with the source's pieces in both orientations, repeats, and
 // characters outside ACGT (N, lower case, IUPAC, a digit) that Mer packs by
 // their code like any other.

@@ -57,6 +57,13 @@ inline int DropRepeats(MerSearchResultVec<SingleSourceMerLocation>& hits) {
   return removed;
 }
 
+// The location counts (mCount) of a hit list, in list order.
+inline std::vector<int> Counts(const MerSearchResultVec<SingleSourceMerLocation>& hits) {
+  std::vector<int> c;
+  for (const auto& h : hits) c.push_back(h.mCount);
+  return c;
+}
+
 // Source positions of a hit list, in list order (bit 31 included for reverse hits).
 inline std::vector<unsigned> Words(const MerSearchResultVec<SingleSourceMerLocation>& hits) {
   std::vector<unsigned> w;

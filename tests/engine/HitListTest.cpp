@@ -18,12 +18,6 @@ namespace {
 
 using Hits = MerSearchResultVec<SingleSourceMerLocation>;
 
-std::vector<int> Counts(const Hits& hits) {
-  std::vector<int> c;
-  for (const auto& h : hits) c.push_back(h.mCount);
-  return c;
-}
-
 // Every hit of the visited positions of query, in the engine's order, before any is dropped.
 void ModelLookups(const Tovrin& e, const Sequence& query, bool thinned, int step, Hits& fwd, Hits& rev) {
   const size_t len = query.mBases.size();

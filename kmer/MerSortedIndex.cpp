@@ -103,8 +103,8 @@ void MerSortedIndex::PrefetchKeyAt(uint32_t off, const Sequence3Bit* reads) cons
     const Sequence3Bit& read = reads[s.mRead];
     const uint32_t pos = off - s.mStart;
     if ((long long)pos + 32 > read.mBaseSize) return;
-    __builtin_prefetch(read.mWords.data() + pos / 10);
-    __builtin_prefetch(read.mWords.data() + (pos + 31) / 10);
+    PrefetchLine(read.mWords.data() + pos / 10);
+    PrefetchLine(read.mWords.data() + (pos + 31) / 10);
 }
 
 MerSortedIndex::Group MerSortedIndex::Find(uint64_t key, const Sequence3Bit* reads, bool present) const {

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "kmer/MerLocationTable.h"
+#include "kmer/Prefetch.h"
 #include "kmer/WordArray.h"
 
 class Sequence3Bit;
@@ -108,7 +109,7 @@ public:
 
     // Starts loading key's directory slot (and its added-table slot if any).
     void Prefetch(uint64_t key) const {
-        if (mBits) __builtin_prefetch(mDirectory.data() + Bucket(key));
+        if (mBits) PrefetchLine(mDirectory.data() + Bucket(key));
         if (mAdded.Size()) mAdded.Prefetch(key);
     }
     // Starts loading key's bucket; its directory slot should be loaded.
@@ -116,8 +117,8 @@ public:
         if (!mBits) return;
         const uint32_t* d = mDirectory.data() + Bucket(key);
         const uint16_t* block = mBlocks.data() + 3 * size_t(d[0]);
-        __builtin_prefetch(block);
-        if (d[1] > d[0]) __builtin_prefetch(block + 3 * size_t(d[1] - d[0]) - 1);
+        PrefetchLine(block);
+        if (d[1] > d[0]) PrefetchLine(block + 3 * size_t(d[1] - d[0]) - 1);
     }
 
     // key's sorted locations (mCount 0 when it has none), checked against the

@@ -15,20 +15,17 @@ void ReportProgress(size_t pos) {
 }
 
 // Keeps a productive lookup: its hits are expanded only when they are used.
-// One or two locations are kept as they are, read from what the count just
-// fetched.
+// One or two locations are kept as they are, read in the same search as the
+// count.
 inline void Record(const SourceMerIndex& index, uint64_t value, int pos, HitList& list) {
-  const size_t count = index.CountValueLocations(value);
+  uint64_t inlined = 0;
+  unsigned shift = 0;
+  const size_t count = index.CountValueLocations(value, kInlineLocations, [&](uint32_t loc) {
+    inlined |= static_cast<uint64_t>(loc) << shift;
+    shift += 32;
+  });
   if (count == 0) return;
-  uint64_t key = value;
-  if (count <= kInlineLocations) {
-    key = 0;
-    unsigned shift = 0;
-    index.ForValueLocations(value, count, [&](uint32_t loc) {
-      key |= static_cast<uint64_t>(loc) << shift;
-      shift += 32;
-    });
-  }
+  const uint64_t key = count <= kInlineLocations ? inlined : value;
   list.mLookups.push_back(HitLookup{key, pos, static_cast<uint32_t>(count)});
 }
 

@@ -122,6 +122,19 @@ public:
         mMap.ForEach(g, n, f);
         for (uint32_t j = 0; j < added && j + g.mCount < n; ++j) f(more[j]);
     }
+    // CountValueLocations(value), and when that is at most few, f(position
+    // word) for every location as ForValueLocations gives them: one search.
+    template <class F>
+    size_t CountValueLocations(uint64_t value, size_t few, F&& f) const {
+        uint32_t added = 0;
+        const uint32_t* more = mMap.mAdded.Size() ? mMap.mAdded.Find(value, added) : nullptr;
+        const MerSortedIndex::Group g = mMap.Find(value, mReads.mSeqs.data());
+        const size_t count = size_t(g.mCount) + added;
+        if (count == 0 || count > few) return count;
+        mMap.ForEach(g, count, f);
+        for (uint32_t j = 0; j < added; ++j) f(more[j]);
+        return count;
+    }
     // Starts fetching what FindValueLocations(value, ...) will read: first the
     // slot that locates value's locations, then (once that slot has arrived,
     // a few lookups later) the locations themselves.

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/LookupMemo.h"
 #include "kmer/HugePages.h"
 
 namespace {
@@ -52,31 +53,95 @@ private:
   std::string mText;
 };
 
+// What SettleLookups needs of a lookup's hits taken on their own: the first
+// and last locations, how many hits, how many of the second on are kept (not
+// equal to the hit before them), the largest position among those, and
+// whether any hit lies where Compare echoes forward hits.
+struct HitSummary {
+  uint32_t mFirst = 0;
+  uint32_t mLast = 0;
+  uint32_t mHits = 0;
+  uint32_t mKeptAfterFirst = 0;
+  int mMaxAfterFirst = -1;
+  bool mEchoed = false;
+};
+
+const int kMemoSlotBits = 16;
+
+bool Echoed(int pos) { return pos >= 350001 && pos <= 599999; }
+
 // Settles the lookups appended from `fresh` on: counts their hits that equal
 // the hit just before them (the redundant ones, which are dropped), adds the
 // others to the list's count and maxima, and returns the number dropped. With
 // bugLines, writes a "Compare bugSourceIdx" line for every forward hit at
 // source positions 350001..599999 in list order: the kept hits of the earlier
-// lookups, then every hit of the new ones, dropped or not.
+// lookups, then every hit of the new ones, dropped or not. A lookup of many
+// locations whose k-mer and count came before is settled from its summary.
 int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool bugLines) {
   const size_t from = bugLines || fresh == 0 ? 0 : fresh - 1;  // the hit before the first new one
   const HitLookup* firstNew = list.mLookups.data() + fresh;
+  const bool sameK = list.mMerSize == Mer::mMerSize;
+  const uint32_t revBit = list.mRevBit;
   LineBlock lines;
+  LookupMemo<HitSummary> memo(kMemoSlotBits);
   int removed = 0;
   size_t kept = 0;
   int maxSource = list.mMaxSourcePos, maxQuery = list.mMaxQueryPos;
-  ForEachHit(index, list, from, [&](const HitLookup& lookup, uint32_t word, bool dropped) {
-    const int pos = static_cast<int>(word & 0x7FFFFFFFu);
+  // The word of the hit before, kept or dropped; none before the first.
+  uint64_t prev = uint64_t(1) << 32;
+  ForEachLookup(index, list, from, [&](const HitLookup& lookup) {
     const bool isNew = &lookup >= firstNew;
-    if (bugLines && (isNew || !dropped) && pos >= 350001 && pos <= 599999) lines.BugSourceIdx(pos);
-    if (!isNew) return;
-    if (dropped) {
-      ++removed;
-      return;
+    if (sameK && lookup.mCount >= kMemoMinLocations) {
+      const HitSummary* memoised = memo.Find(lookup.mKey, lookup.mCount);
+      HitSummary made;
+      if (!memoised) {
+        uint64_t before = uint64_t(1) << 32;
+        ForLookupLocations(index, list, lookup, [&](uint32_t loc) {
+          const int pos = static_cast<int>(loc & 0x7FFFFFFFu);
+          made.mEchoed |= Echoed(pos);
+          if (made.mHits++ == 0) {
+            made.mFirst = loc;
+          } else if (loc != before) {
+            ++made.mKeptAfterFirst;
+            made.mMaxAfterFirst = std::max(made.mMaxAfterFirst, pos);
+          }
+          before = loc;
+        });
+        made.mLast = static_cast<uint32_t>(before);
+        memo.Store(lookup.mKey, lookup.mCount, made);
+        memoised = &made;
+      }
+      if (memoised->mHits == 0) return;  // no location found: nothing to settle
+      if (!(bugLines && memoised->mEchoed)) {
+        const bool firstDropped = (memoised->mFirst | revBit) == prev;
+        prev = memoised->mLast | revBit;
+        if (!isNew) return;
+        const uint32_t keptHere = memoised->mKeptAfterFirst + (firstDropped ? 0 : 1);
+        removed += static_cast<int>(memoised->mHits - keptHere);
+        kept += keptHere;
+        if (keptHere == 0) return;
+        int most = memoised->mMaxAfterFirst;
+        if (!firstDropped) most = std::max(most, static_cast<int>(memoised->mFirst & 0x7FFFFFFFu));
+        maxSource = std::max(maxSource, most);
+        maxQuery = std::max(maxQuery, lookup.mQueryPos);
+        return;
+      }
     }
-    ++kept;
-    maxSource = std::max(maxSource, pos);
-    maxQuery = std::max(maxQuery, lookup.mQueryPos);
+    ForLookupLocations(index, list, lookup, [&](uint32_t loc) {
+      const uint32_t word = loc | revBit;
+      const bool dropped = word == prev;
+      prev = word;
+      const int pos = static_cast<int>(word & 0x7FFFFFFFu);
+      if (bugLines && (isNew || !dropped) && Echoed(pos)) lines.BugSourceIdx(pos);
+      if (!isNew) return;
+      if (dropped) {
+        ++removed;
+        return;
+      }
+      ++kept;
+      maxSource = std::max(maxSource, pos);
+      maxQuery = std::max(maxQuery, lookup.mQueryPos);
+    });
   });
   list.mHitCount += kept;
   list.mMaxSourcePos = maxSource;

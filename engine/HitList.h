@@ -45,44 +45,55 @@ public:
 // Lookups whose index reads are requested before they are expanded.
 const size_t kHitLookupsAhead = 16;
 
-// Calls f(lookup, word, dropped) for every hit of the lookups from `from` on,
-// in list order: word is the hit's location word (position, strand bit), and
-// dropped tells that it equals the word of the hit just before it (the first
-// hit visited has none before it). Each lookup's locations are one sequential
-// read; the index reads of later lookups are requested a few lookups ahead.
-// When k has changed since the lookups (outside the engine's contract) each
-// lookup is cut to what the index still finds, so nothing past it is read.
+// Calls f(lookup) for the lookups from `from` on, in list order, with the
+// index reads of later lookups requested a few lookups ahead.
 template <class F>
-void ForEachHit(const SourceMerIndex& index, const HitList& list, size_t from, F&& f) {
+void ForEachLookup(const SourceMerIndex& index, const HitList& list, size_t from, F&& f) {
   const HitLookup* lookups = list.mLookups.data();
   const size_t n = list.mLookups.size();
-  const bool sameK = list.mMerSize == Mer::mMerSize;
-  const uint32_t revBit = list.mRevBit;
-  // No location word is 2^32: the first hit visited has no equal before it.
-  // (64 bits also keep the compiler from assuming that the caller's int
-  // stores may change it.)
-  uint64_t prev = uint64_t(1) << 32;
-  const HitLookup* lookup = nullptr;
-  auto hit = [&](uint32_t loc) {
-    const uint32_t word = loc | revBit;
-    f(*lookup, word, word == prev);
-    prev = word;
-  };
   for (size_t i = from; i < n; ++i) {
     if (i + kHitLookupsAhead < n && lookups[i + kHitLookupsAhead].mCount > kInlineLocations)
       index.PrefetchValue(lookups[i + kHitLookupsAhead].mKey);
     if (i + kHitLookupsAhead / 2 < n && lookups[i + kHitLookupsAhead / 2].mCount > kInlineLocations)
       index.PrefetchValueLocations(lookups[i + kHitLookupsAhead / 2].mKey);
-    lookup = lookups + i;
-    if (lookup->mCount <= kInlineLocations) {
-      hit(static_cast<uint32_t>(lookup->mKey));
-      if (lookup->mCount == 2) hit(static_cast<uint32_t>(lookup->mKey >> 32));
-      continue;
-    }
-    size_t count = lookup->mCount;
-    if (!sameK) count = std::min(count, index.CountValueLocations(lookup->mKey));
-    index.ForValueLocations(lookup->mKey, count, hit);
+    f(lookups[i]);
   }
+}
+
+// Calls f(location) for the locations of one lookup of list, in stored order:
+// position words without the strand bit, one sequential read. When k has
+// changed since the lookups (outside the engine's contract) the lookup is cut
+// to what the index still finds, so nothing past it is read.
+template <class F>
+void ForLookupLocations(const SourceMerIndex& index, const HitList& list, const HitLookup& lookup, F&& f) {
+  if (lookup.mCount <= kInlineLocations) {
+    f(static_cast<uint32_t>(lookup.mKey));
+    if (lookup.mCount == 2) f(static_cast<uint32_t>(lookup.mKey >> 32));
+    return;
+  }
+  size_t count = lookup.mCount;
+  if (list.mMerSize != Mer::mMerSize) count = std::min(count, index.CountValueLocations(lookup.mKey));
+  index.ForValueLocations(lookup.mKey, count, f);
+}
+
+// Calls f(lookup, word, dropped) for every hit of the lookups from `from` on,
+// in list order: word is the hit's location word (position, strand bit), and
+// dropped tells that it equals the word of the hit just before it (the first
+// hit visited has none before it).
+template <class F>
+void ForEachHit(const SourceMerIndex& index, const HitList& list, size_t from, F&& f) {
+  const uint32_t revBit = list.mRevBit;
+  // No location word is 2^32: the first hit visited has no equal before it.
+  // (64 bits also keep the compiler from assuming that the caller's int
+  // stores may change it.)
+  uint64_t prev = uint64_t(1) << 32;
+  ForEachLookup(index, list, from, [&](const HitLookup& lookup) {
+    ForLookupLocations(index, list, lookup, [&](uint32_t loc) {
+      const uint32_t word = loc | revBit;
+      f(lookup, word, word == prev);
+      prev = word;
+    });
+  });
 }
 
 // The kept hits of a list as hit records, in list order: mLocation, mQueryPos,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/FastDivide.h"
+#include "engine/LookupMemo.h"
 
 namespace {
 
@@ -50,6 +51,22 @@ private:
 // Longest row array kept (16 MiB); a finer plot bins straight into the map.
 const size_t kMaxRowColumns = size_t(1) << 22;
 
+// A lookup's hits as runs of one column, for the lookups of the same k-mer
+// and count: values mFrom .. mFrom + mRuns - 1 of the pass's run array, the
+// first and last locations for the hits around it.
+struct ColumnRuns {
+  size_t mFrom = 0;
+  uint32_t mRuns = 0;
+  uint32_t mFirst = 0;
+  uint32_t mLast = 0;
+};
+// mRuns of a lookup whose hits spread over too many columns to be worth keeping.
+const uint32_t kNotMemoised = UINT32_MAX;
+const uint32_t kMinHitsPerRun = 4;
+const int kMemoSlotBits = 16;
+// Runs kept at most (32 MiB); past that the memo starts afresh.
+const size_t kMaxMemoRuns = size_t(1) << 22;
+
 }  // namespace
 
 // A hit's pixel holds the base just past its k-mer on each axis. Rows count
@@ -67,28 +84,84 @@ void Tovrin::InitPixels() {
   const size_t cols = static_cast<size_t>(perPixel(static_cast<uint32_t>(longestRecord) + k)) + 1;
   auto bin = [&](const std::vector<HitList>& lists, IntensityMap& map) {
     RowCounts row(map, std::min(cols, kMaxRowColumns));
+    // The column runs of lookups of many locations (x in the high half of
+    // each value, hits in the low), kept for the lookups of the same k-mer.
+    LookupMemo<ColumnRuns> memo(kMemoSlotBits);
+    std::vector<uint64_t> runs;
     for (const HitList& list : lists) {
-      // The current run: hits of one lookup in one column. 64-bit, so that
-      // the compiler keeps it in registers across the int stores of RowCounts.
-      const HitLookup* runOf = nullptr;
-      uint64_t runX = 0, run = 0;
-      ForEachHit(mSourceIndex, list, 0, [&](const HitLookup& lookup, uint32_t word, bool dropped) {
-        if (dropped) return;
-        const uint64_t x = perPixel((word & 0x7FFFFFFFu) + k);
-        if (x == runX && &lookup == runOf) {
-          ++run;
+      const bool sameK = list.mMerSize == Mer::mMerSize;
+      const uint32_t revBit = list.mRevBit;
+      // The word of the hit before, kept or dropped; none before the first.
+      uint64_t prev = uint64_t(1) << 32;
+      ForEachLookup(mSourceIndex, list, 0, [&](const HitLookup& lookup) {
+        const int y = static_cast<int>(perPixel(static_cast<uint32_t>(lookup.mQueryPos) + k));
+        const ColumnRuns* memoised = nullptr;
+        if (sameK && lookup.mCount >= kMemoMinLocations) memoised = memo.Find(lookup.mKey, lookup.mCount);
+        if (!sameK || lookup.mCount < kMemoMinLocations || (memoised && memoised->mRuns == kNotMemoised)) {
+          // The current run: kept hits of this lookup in one column. 64-bit,
+          // so that the compiler keeps it in registers across the int stores
+          // of RowCounts.
+          uint64_t runX = 0, run = 0;
+          ForLookupLocations(mSourceIndex, list, lookup, [&](uint32_t loc) {
+            const uint32_t word = loc | revBit;
+            const bool dropped = word == prev;
+            prev = word;
+            if (dropped) return;
+            const uint64_t x = perPixel((word & 0x7FFFFFFFu) + k);
+            if (run != 0 && x == runX) {
+              ++run;
+              return;
+            }
+            if (run != 0) row.Add(y, static_cast<uint32_t>(runX), static_cast<int>(run));
+            runX = x;
+            run = 1;
+          });
+          if (run != 0) row.Add(y, static_cast<uint32_t>(runX), static_cast<int>(run));
           return;
         }
-        if (runOf != nullptr)
-          row.Add(static_cast<int>(perPixel(static_cast<uint32_t>(runOf->mQueryPos) + k)), static_cast<uint32_t>(runX),
-                  static_cast<int>(run));
-        runOf = &lookup;
-        runX = x;
-        run = 1;
+        ColumnRuns fresh;
+        if (!memoised) {
+          // The lookup's runs on its own: the first hit counted, the others
+          // dropped when equal to the one before them.
+          if (runs.size() > kMaxMemoRuns) {
+            memo.Clear();
+            runs.clear();
+          }
+          fresh.mFrom = runs.size();
+          uint64_t before = uint64_t(1) << 32;
+          ForLookupLocations(mSourceIndex, list, lookup, [&](uint32_t loc) {
+            if (before == (uint64_t(1) << 32)) fresh.mFirst = loc;
+            const bool dropped = loc == before;
+            before = loc;
+            if (dropped) return;
+            const uint64_t x = perPixel((loc & 0x7FFFFFFFu) + k);
+            if (runs.size() > fresh.mFrom && (runs.back() >> 32) == x) ++runs.back();
+            else runs.push_back((x << 32) | 1u);
+          });
+          fresh.mLast = static_cast<uint32_t>(before);
+          fresh.mRuns = static_cast<uint32_t>(runs.size() - fresh.mFrom);
+          if (fresh.mRuns == 0) return;  // no location found: nothing binned, nothing kept
+          memoised = &fresh;
+        }
+        const uint64_t* r = runs.data() + memoised->mFrom;
+        for (uint32_t j = 0; j < memoised->mRuns; ++j) {
+          uint32_t n = static_cast<uint32_t>(r[j]);
+          if (j == 0 && (memoised->mFirst | revBit) == prev) --n;  // the first hit repeats the one before
+          row.Add(y, static_cast<uint32_t>(r[j] >> 32), static_cast<int>(n));
+        }
+        prev = memoised->mLast | revBit;
+        if (memoised != &fresh) return;
+        // Worth keeping when the hits fall in few columns (a satellite's
+        // thousands of copies in a dozen); otherwise the lookup is marked to
+        // be expanded straight away next time.
+        if (uint64_t(fresh.mRuns) * kMinHitsPerRun <= lookup.mCount) {
+          memo.Store(lookup.mKey, lookup.mCount, fresh);
+        } else {
+          runs.resize(fresh.mFrom);
+          fresh.mRuns = kNotMemoised;
+          memo.Store(lookup.mKey, lookup.mCount, fresh);
+        }
       });
-      if (runOf != nullptr)
-        row.Add(static_cast<int>(perPixel(static_cast<uint32_t>(runOf->mQueryPos) + k)), static_cast<uint32_t>(runX),
-                static_cast<int>(run));
     }
   };
   bin(FwdHitsVec, mIntensityMap);

@@ -46,12 +46,26 @@ std::pair<std::string, std::string> RepeatSource(size_t shift) {
   return {r0, r0.substr(shift)};
 }
 
+// Record 0 holds a flank, then the same array (40 copies of a 37-base unit)
+// as record 1 holds from its start: a k-mer's last location, the last copy in
+// record 1, then equals the first location, in record 0, of the k-mer `step`
+// bases further along the unit. Lookups of many locations that recur, so that
+// their hits are summarised, keep dropping their first hit.
+std::pair<std::string, std::string> FlankedArraySource(int step) {
+  const std::string unit = RandomBases(37, 25);
+  std::string array;
+  for (int i = 0; i < 40; ++i) array += unit;
+  const std::string tail = RandomBases(200, 26);
+  return {RandomBases(37 * 39 - step, 27) + array + tail, array + tail};
+}
+
 struct Case {
   const char* mName;
   bool mThinned;
   int mStep;
   int mK;
   size_t mShift;
+  bool mFlanked = false;  // FlankedArraySource instead of RepeatSource
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.mName; }
@@ -64,7 +78,7 @@ class EngineHits : public testing::TestWithParam<Case> {};
 // must not change, while the new lookups see the grown index).
 TEST_P(EngineHits, EqualThePlainModel) {
   const Case c = GetParam();
-  const auto src = RepeatSource(c.mShift);
+  const auto src = c.mFlanked ? FlankedArraySource(c.mStep) : RepeatSource(c.mShift);
   const std::string& r0 = src.first;
   TempFasta s("hits-src.fa", {{"r0", r0}, {"r1", src.second}});
   TempFasta s2("hits-src2.fa", {{"r2", r0.substr(250, 700)}});
@@ -156,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"SameOffsetsStep1", false, 1, 32, 0}, Case{"SameOffsetsStep10", false, 10, 32, 0},
                     Case{"ShiftedByStep7", false, 7, 32, 7}, Case{"ShiftedByStep1K12", false, 1, 12, 1},
                     Case{"ShiftedByStep3K20", false, 3, 20, 3}, Case{"ThinnedSameOffsets", true, 1, 32, 0},
-                    Case{"ThinnedShifted1K16", true, 1, 16, 1}),
+                    Case{"ThinnedShifted1K16", true, 1, 16, 1}, Case{"FlankedArraysStep1", false, 1, 32, 0, true},
+                    Case{"FlankedArraysStep3", false, 3, 32, 0, true}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.mName); });
 
 // A lookup whose only hit equals the hit before it (the same source position,

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "kmer/MerLocationTable.h"
+#include "kmer/MixMerValue.h"
 #include "kmer/WordArray.h"
 
 class Sequence3Bit;
@@ -154,14 +155,7 @@ public:
     // Bytes held: locations, tags, directory, segments, merged and added locations (capacities).
     size_t MemoryBytes() const;
 
-    static uint64_t Mix(uint64_t h) {
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdull;
-        h ^= h >> 33;
-        h *= 0xc4ceb9fe1a85ec53ull;
-        h ^= h >> 33;
-        return h;
-    }
+    static uint64_t Mix(uint64_t h) { return MixMerValue(h); }
 
     // Offset j of a bucket's offsets.
     static uint32_t OffsetAt(const uint16_t* offsets, size_t j) {

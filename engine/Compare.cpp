@@ -69,7 +69,7 @@ int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool
   size_t kept = 0;
   int maxSource = list.mMaxSourcePos, maxQuery = list.mMaxQueryPos;
   ForEachHit(index, list, from, [&](const HitLookup& lookup, uint32_t word, bool dropped) {
-    const int pos = static_cast<int>(word & 0x7FFFFFFFu);
+    const int pos = static_cast<int>(word & kLocationPosMask);
     const bool isNew = &lookup >= firstNew;
     if (bugLines && (isNew || !dropped) && pos >= 350001 && pos <= 599999) lines.BugSourceIdx(pos);
     if (!isNew) return;
@@ -217,7 +217,7 @@ void Tovrin::CompareQueries(bool thinned) {
     RevHitsVec.resize(q + 1);
     HitList& fwd = FwdHitsVec[q];
     HitList& rev = RevHitsVec[q];
-    rev.mRevBit = 0x80000000u;
+    rev.mRevBit = kLocationRevBit;
     const size_t freshFwd = fwd.mLookups.size(), freshRev = rev.mLookups.size();
     for (HitList* list : {&fwd, &rev}) {
       if (list->mLookups.empty()) list->mMerSize = k;

@@ -32,7 +32,7 @@ const uint32_t kInlineLocations = 2;
 class HitList {
 public:
   std::vector<HitLookup> mLookups;
-  uint32_t mRevBit = 0;       // 0x80000000 on the reverse strand: set in every hit's location word
+  uint32_t mRevBit = 0;       // kLocationRevBit on the reverse strand: set in every hit's location word
   int mMerSize = 0;           // k of every lookup; 0 once a list holds lookups of two lengths
   size_t mHitCount = 0;       // hits kept
   int mMaxSourcePos = 0;      // largest source position of a kept hit, 0 without hits

@@ -97,7 +97,7 @@ void Tovrin::InitPixels2() {
         colOf = &lookup;
         col = perPixel(static_cast<uint32_t>(lookup.mQueryPos) + k32);
       }
-      const size_t row = perPixel((word & 0x7FFFFFFFu) + k32);
+      const size_t row = perPixel((word & kLocationPosMask) + k32);
       if (n != 0 && row == runRow && col == runCol) {
         ++n;
         return;

@@ -74,7 +74,7 @@ void Tovrin::InitPixels() {
       uint64_t runX = 0, run = 0;
       ForEachHit(mSourceIndex, list, 0, [&](const HitLookup& lookup, uint32_t word, bool dropped) {
         if (dropped) return;
-        const uint64_t x = perPixel((word & 0x7FFFFFFFu) + k);
+        const uint64_t x = perPixel((word & kLocationPosMask) + k);
         if (x == runX && &lookup == runOf) {
           ++run;
           return;

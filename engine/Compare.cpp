@@ -60,7 +60,8 @@ private:
 // others to the list's count and maxima, and returns the number dropped. With
 // bugLines, writes a "Compare bugSourceIdx" line for every forward hit at
 // source positions 350001..599999 in list order: the kept hits of the earlier
-// lookups, then every hit of the new ones, dropped or not.
+// lookups, then every hit of the new ones, dropped or not. The lines are kept
+// for the Java application (see docs/compatibility.md).
 int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool bugLines) {
   const size_t from = bugLines || fresh == 0 ? 0 : fresh - 1;  // the hit before the first new one
   const HitLookup* firstNew = list.mLookups.data() + fresh;
@@ -95,9 +96,10 @@ const size_t kLookupsAhead = 16;
 // the reverse complement are rolled together one base at a time, exactly as
 // Mer(query, pos) packs them (code (c >> 1) & 3 for every character, N and all;
 // the complement of a code is code ^ 2), so no k-mer is rebuilt from k
-// characters. Accepted positions wait in a small ring while what their lookups
-// read is fetched: the lookups otherwise wait on memory. k is 1..32; end + k - 1 bases
-// lie inside the query.
+// characters; a query N is thus looked up as G (kept for the Java application;
+// see docs/compatibility.md). Accepted positions wait in a small ring while
+// what their lookups read is fetched: the lookups otherwise wait on memory.
+// k is 1..32; end + k - 1 bases lie inside the query.
 template <class Visit>
 void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end, int k, Visit visit,
                   HitList& fwd, HitList& rev) {
@@ -212,7 +214,9 @@ void Tovrin::CompareQueries(bool thinned) {
   std::cout << "Compare query to source..." << std::endl;
   const int k = Mer::mMerSize;
   for (size_t q = 0; q < Queries.mSeqs.size(); ++q) {
-    // List q keeps what it held; later lists of an earlier comparison go.
+    // List q keeps what it held; later lists of an earlier comparison go. So
+    // a repeated comparison adds to query 0's hits only (kept for the Java
+    // application; see docs/compatibility.md).
     FwdHitsVec.resize(q + 1);
     RevHitsVec.resize(q + 1);
     HitList& fwd = FwdHitsVec[q];
@@ -227,7 +231,8 @@ void Tovrin::CompareQueries(bool thinned) {
     const size_t len = query.mBases.size();
     std::cout << "Query.size=" << len << std::endl;
     // Positions below len - 31: the last one still holds a whole 32-base k-mer.
-    // A query of 31 bases or fewer has none.
+    // A query of 31 bases or fewer has none. The bound is 31 whatever k is
+    // (kept for the Java application; see docs/compatibility.md).
     const size_t end = len > 31 ? len - 31 : 0;
     // Sampled: room for one lookup per visited position, so the lists never
     // move while they grow (pages never written stay unused). Thinned lists

@@ -28,7 +28,8 @@ const uint32_t kInlineLocations = 2;
 // the lookups, not the hits (a repeat's k-mer can have thousands of copies).
 // The hits are every lookup's locations in turn, without each hit whose
 // location word equals that of the hit just before it (across lookups too).
-// Compare keeps the summary fields; ForEachHit re-expands the hits.
+// Compare keeps the summary fields; ForEachHit re-expands the hits, the same
+// hits as a list of one record per hit would hold (see docs/compatibility.md).
 class HitList {
 public:
   std::vector<HitLookup> mLookups;

@@ -53,7 +53,8 @@ const size_t kMaxRowColumns = size_t(1) << 22;
 }  // namespace
 
 // A hit's pixel holds the base just past its k-mer on each axis. Rows count
-// from the start of the hit's own query, so the queries overlay one another.
+// from the start of the hit's own query, so the queries overlay one another
+// (kept for the Java application; see docs/compatibility.md).
 void Tovrin::InitPixels() {
   if (!ScaleUsable("InitPixels")) return;
   const FastDivide perPixel(static_cast<uint32_t>(mScale));
@@ -98,11 +99,15 @@ void Tovrin::InitPixels() {
             << " mRevIntensityMap.size=" << mRevIntensityMap.size() << std::endl;
 }
 
-// The maps hold every query together; q is not needed.
+// The maps hold every query together; q is not needed. x is the source pixel,
+// y the query pixel: the per-query tables' axes swapped (kept for the Java
+// application; see docs/compatibility.md).
 int Tovrin::GetIntensity2(int, int x, int y) { return mIntensityMap.Get(Coord{y, x}); }
 
 int Tovrin::GetRevIntensity2(int, int x, int y) { return mRevIntensityMap.Get(Coord{y, x}); }
 
+// Totals over the scale, one less than mWindowHeight and mWindowWidth
+// (kept for the Java application; see docs/compatibility.md).
 int Tovrin::GetTotalRows2() {
   if (!ScaleUsable("GetTotalRows2")) return 0;
   const int rows = mTotalQuerySize / mScale;

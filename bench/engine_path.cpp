@@ -15,7 +15,6 @@
 // pixels. The library's progress lines go to standard output; send them to
 // /dev/null when timing.
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ProcessUsage.h"
 #include "engine/Tovrin.h"
 #include "kmer/Mer.h"
 
@@ -38,13 +38,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-// User + system CPU seconds of this process: steadier than wall time on a shared machine.
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
 
 // Wall and CPU seconds of one phase.
 struct Phase {
@@ -62,12 +55,6 @@ struct Phase {
         mCpu = CpuSeconds() - mC0;
     }
 };
-
-long PeakRssKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;  // kilobytes on Linux
-}
 
 // Bytes the allocator has handed out and not taken back (small blocks + mmapped ones).
 size_t HeapInUse() {

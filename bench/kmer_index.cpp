@@ -4,8 +4,6 @@
 // and index bytes per indexed position.
 //
 //   bench_kmer_index [source.fa [query.fa [k]]]
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ProcessUsage.h"
 #include "kmer/MerHashMap.h"
 #include "sequence/Sequence.h"
 
@@ -25,19 +24,6 @@ namespace {
 
 double Seconds(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// User + system CPU seconds of this process: steadier than wall time on a shared machine.
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
-long PeakRssKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;  // kilobytes on Linux
 }
 
 // Every record of a FASTA file, plain text.

@@ -60,7 +60,6 @@ data=$root/.cache/genomes
 work=$root/.cache/bench
 SOURCE=${SOURCE:-$data/NTUH-K2044.fa}
 QUERY=${QUERY:-$data/Klebs_Kp1084.fa}
-JAVA=/usr/lib/jvm/java-17-openjdk-amd64/bin/java
 
 say() { echo "bench: $*" >&2; }
 
@@ -86,7 +85,7 @@ cached=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt" 2
 [ -z "$cached" ] || [ "$cached" = "$root" ] || rm -rf "$build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOVRIN_DATA_DIR="$data" >"$work/configure.log" 2>&1 \
   || { cat "$work/configure.log" >&2; exit 1; }
-cmake --build "$build" -j2 --target "${targets[@]}" >"$work/build.log" 2>&1 || { tail -30 "$work/build.log" >&2; exit 1; }
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >"$work/build.log" 2>&1 || { tail -30 "$work/build.log" >&2; exit 1; }
 driver=$build/bench/bench_engine_path
 
 # --- measurement helpers ------------------------------------------------------

@@ -75,7 +75,8 @@ bool Echoed(int pos) { return pos >= 350001 && pos <= 599999; }
 // others to the list's count and maxima, and returns the number dropped. With
 // bugLines, writes a "Compare bugSourceIdx" line for every forward hit at
 // source positions 350001..599999 in list order: the kept hits of the earlier
-// lookups, then every hit of the new ones, dropped or not. A lookup of many
+// lookups, then every hit of the new ones, dropped or not. The lines are kept
+// for the Java application (see docs/compatibility.md). A lookup of many
 // locations whose k-mer and count came before is settled from its summary.
 int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool bugLines) {
   const size_t from = bugLines || fresh == 0 ? 0 : fresh - 1;  // the hit before the first new one
@@ -97,7 +98,7 @@ int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool
       if (!memoised) {
         uint64_t before = uint64_t(1) << 32;
         ForLookupLocations(index, list, lookup, [&](uint32_t loc) {
-          const int pos = static_cast<int>(loc & 0x7FFFFFFFu);
+          const int pos = static_cast<int>(loc & kLocationPosMask);
           made.mEchoed |= Echoed(pos);
           if (made.mHits++ == 0) {
             made.mFirst = loc;
@@ -121,7 +122,7 @@ int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool
         kept += keptHere;
         if (keptHere == 0) return;
         int most = memoised->mMaxAfterFirst;
-        if (!firstDropped) most = std::max(most, static_cast<int>(memoised->mFirst & 0x7FFFFFFFu));
+        if (!firstDropped) most = std::max(most, static_cast<int>(memoised->mFirst & kLocationPosMask));
         maxSource = std::max(maxSource, most);
         maxQuery = std::max(maxQuery, lookup.mQueryPos);
         return;
@@ -131,7 +132,7 @@ int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool
       const uint32_t word = loc | revBit;
       const bool dropped = word == prev;
       prev = word;
-      const int pos = static_cast<int>(word & 0x7FFFFFFFu);
+      const int pos = static_cast<int>(word & kLocationPosMask);
       if (bugLines && (isNew || !dropped) && Echoed(pos)) lines.BugSourceIdx(pos);
       if (!isNew) return;
       if (dropped) {
@@ -157,9 +158,10 @@ const size_t kLookupsAhead = 16;
 // the reverse complement are rolled together one base at a time, exactly as
 // Mer(query, pos) packs them (code (c >> 1) & 3 for every character, N and all;
 // the complement of a code is code ^ 2), so no k-mer is rebuilt from k
-// characters. Accepted positions wait in a small ring while what their lookups
-// read is fetched: the lookups otherwise wait on memory. k is 1..32; end + k - 1 bases
-// lie inside the query.
+// characters; a query N is thus looked up as G (kept for the Java application;
+// see docs/compatibility.md). Accepted positions wait in a small ring while
+// what their lookups read is fetched: the lookups otherwise wait on memory.
+// k is 1..32; end + k - 1 bases lie inside the query.
 template <class Visit>
 void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end, int k, Visit visit,
                   HitList& fwd, HitList& rev) {
@@ -274,12 +276,14 @@ void Tovrin::CompareQueries(bool thinned) {
   std::cout << "Compare query to source..." << std::endl;
   const int k = Mer::mMerSize;
   for (size_t q = 0; q < Queries.mSeqs.size(); ++q) {
-    // List q keeps what it held; later lists of an earlier comparison go.
+    // List q keeps what it held; later lists of an earlier comparison go. So
+    // a repeated comparison adds to query 0's hits only (kept for the Java
+    // application; see docs/compatibility.md).
     FwdHitsVec.resize(q + 1);
     RevHitsVec.resize(q + 1);
     HitList& fwd = FwdHitsVec[q];
     HitList& rev = RevHitsVec[q];
-    rev.mRevBit = 0x80000000u;
+    rev.mRevBit = kLocationRevBit;
     const size_t freshFwd = fwd.mLookups.size(), freshRev = rev.mLookups.size();
     for (HitList* list : {&fwd, &rev}) {
       if (list->mLookups.empty()) list->mMerSize = k;
@@ -289,7 +293,8 @@ void Tovrin::CompareQueries(bool thinned) {
     const size_t len = query.mBases.size();
     std::cout << "Query.size=" << len << std::endl;
     // Positions below len - 31: the last one still holds a whole 32-base k-mer.
-    // A query of 31 bases or fewer has none.
+    // A query of 31 bases or fewer has none. The bound is 31 whatever k is
+    // (kept for the Java application; see docs/compatibility.md).
     const size_t end = len > 31 ? len - 31 : 0;
     // Sampled: room for one lookup per visited position, so the lists never
     // move while they grow (pages never written stay unused). Thinned lists

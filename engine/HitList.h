@@ -28,11 +28,12 @@ const uint32_t kInlineLocations = 2;
 // the lookups, not the hits (a repeat's k-mer can have thousands of copies).
 // The hits are every lookup's locations in turn, without each hit whose
 // location word equals that of the hit just before it (across lookups too).
-// Compare keeps the summary fields; ForEachHit re-expands the hits.
+// Compare keeps the summary fields; ForEachHit re-expands the hits, the same
+// hits as a list of one record per hit would hold (see docs/compatibility.md).
 class HitList {
 public:
   std::vector<HitLookup> mLookups;
-  uint32_t mRevBit = 0;       // 0x80000000 on the reverse strand: set in every hit's location word
+  uint32_t mRevBit = 0;       // kLocationRevBit on the reverse strand: set in every hit's location word
   int mMerSize = 0;           // k of every lookup; 0 once a list holds lookups of two lengths
   size_t mHitCount = 0;       // hits kept
   int mMaxSourcePos = 0;      // largest source position of a kept hit, 0 without hits

@@ -30,7 +30,9 @@ double TableByteLimit() {
 // One dense forward-hit table per query. The sizes come from ComputeStats,
 // widened to the hit lists as they are now so that every hit has its cell:
 // a hit near the largest position lands k bases further on, and statistics
-// may be stale or missing when the queries or lists changed since.
+// may be stale or missing when the queries or lists changed since. Rows are
+// source pixels, columns query pixels: the whole-plot maps' axes swapped
+// (kept for the Java application; see docs/compatibility.md).
 void Tovrin::InitPixels2() {
   if (!ScaleUsable("InitPixels2")) return;
   const long long scale = mScale;
@@ -97,7 +99,7 @@ void Tovrin::InitPixels2() {
         colOf = &lookup;
         col = perPixel(static_cast<uint32_t>(lookup.mQueryPos) + k32);
       }
-      const size_t row = perPixel((word & 0x7FFFFFFFu) + k32);
+      const size_t row = perPixel((word & kLocationPosMask) + k32);
       if (n != 0 && row == runRow && col == runCol) {
         ++n;
         return;
@@ -130,7 +132,8 @@ int Tovrin::GetTotalRows() {
   return total;
 }
 
-// A cell outside the table is reported and read as 0; the engine stays usable.
+// A cell outside the table is reported and read as 0; the engine stays usable
+// (see docs/compatibility.md).
 int Tovrin::GetIntensity(int q, int x, int y) {
   if (static_cast<unsigned>(q) >= mPixels.size()) {
     std::cout << "ERROR GetIntensity q=" << q << " > mPixels.size" << std::endl;

@@ -4,7 +4,8 @@
 #include <iostream>
 
 // The index reads the records itself and keeps them packed; an unopenable file
-// is an empty stream to it, so a missing source simply adds nothing.
+// is an empty stream to it, so a missing source simply adds nothing. Records
+// 0 and 1 only (kept for the Java application; see docs/compatibility.md).
 void Tovrin::ReadSource(std::string path) {
   std::ifstream in(path.c_str());
   mSourceIndex.AddToHashMapSampled(in, 0, 1, 1);

@@ -7,7 +7,8 @@
 // Sizes the plot from the last comparison. Maxima are taken over the forward
 // hits of every list; the per-query rows over every query. When queries were
 // re-read since the comparison the two counts differ: that is reported on
-// standard error and each pass stays within its own list.
+// standard error and each pass stays within its own list. The "HEY" line is
+// kept for the Java application (see docs/compatibility.md).
 void Tovrin::ComputeStats() {
   const size_t lists = FwdHitsVec.size();
   const size_t queries = Queries.mSeqs.size();

@@ -18,6 +18,8 @@
 // then InitPixels (whole-plot maps) and/or InitPixels2 (per-query tables), then
 // the getters. A scale or sample step below 1, or a k-mer length outside 1..32,
 // is refused with one line on standard output by the operation that needs it.
+// Every console line is kept as it is, text and order (kept for the Java
+// application; see docs/compatibility.md).
 class Tovrin {
 public:
   int mSkip;              // stored for Java only, never read by the engine

@@ -70,7 +70,8 @@ const size_t kMaxMemoRuns = size_t(1) << 22;
 }  // namespace
 
 // A hit's pixel holds the base just past its k-mer on each axis. Rows count
-// from the start of the hit's own query, so the queries overlay one another.
+// from the start of the hit's own query, so the queries overlay one another
+// (kept for the Java application; see docs/compatibility.md).
 void Tovrin::InitPixels() {
   if (!ScaleUsable("InitPixels")) return;
   const FastDivide perPixel(static_cast<uint32_t>(mScale));
@@ -107,7 +108,7 @@ void Tovrin::InitPixels() {
             const bool dropped = word == prev;
             prev = word;
             if (dropped) return;
-            const uint64_t x = perPixel((word & 0x7FFFFFFFu) + k);
+            const uint64_t x = perPixel((word & kLocationPosMask) + k);
             if (run != 0 && x == runX) {
               ++run;
               return;
@@ -134,7 +135,7 @@ void Tovrin::InitPixels() {
             const bool dropped = loc == before;
             before = loc;
             if (dropped) return;
-            const uint64_t x = perPixel((loc & 0x7FFFFFFFu) + k);
+            const uint64_t x = perPixel((loc & kLocationPosMask) + k);
             if (runs.size() > fresh.mFrom && (runs.back() >> 32) == x) ++runs.back();
             else runs.push_back((x << 32) | 1u);
           });
@@ -171,11 +172,15 @@ void Tovrin::InitPixels() {
             << " mRevIntensityMap.size=" << mRevIntensityMap.size() << std::endl;
 }
 
-// The maps hold every query together; q is not needed.
+// The maps hold every query together; q is not needed. x is the source pixel,
+// y the query pixel: the per-query tables' axes swapped (kept for the Java
+// application; see docs/compatibility.md).
 int Tovrin::GetIntensity2(int, int x, int y) { return mIntensityMap.Get(Coord{y, x}); }
 
 int Tovrin::GetRevIntensity2(int, int x, int y) { return mRevIntensityMap.Get(Coord{y, x}); }
 
+// Totals over the scale, one less than mWindowHeight and mWindowWidth
+// (kept for the Java application; see docs/compatibility.md).
 int Tovrin::GetTotalRows2() {
   if (!ScaleUsable("GetTotalRows2")) return 0;
   const int rows = mTotalQuerySize / mScale;

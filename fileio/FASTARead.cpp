@@ -80,7 +80,8 @@ long ReadRecords(std::istream& in, SequenceVector& v, long i, int reserve)
             b.insert(b.end(), text, text + len);
             lineLen += len;
             if (last && lineLen > 0 && rec->mBases.back() == '\r') {
-                // A carriage return at the end of the line belongs to its line end.
+                // A carriage return at the end of the line belongs to its line end
+                // (see docs/compatibility.md).
                 rec->mBases.pop_back();
                 --lineLen;
             }

@@ -79,7 +79,8 @@ bool FASTAFile::GetNextRead(std::istream& in, char* buf, int size, Sequence& s)
             bases.insert(bases.end(), buf, buf + p.len);
         }
         // A carriage return ending the line is part of its line end; trailing
-        // blanks and tabs (and newlines) before it are not residues either.
+        // blanks and tabs (and newlines) before it are not residues either
+        // (see docs/compatibility.md).
         if (bases.size() > lineStart && bases.back() == '\r') bases.pop_back();
         while (bases.size() > lineStart) {
             const char c = bases.back();

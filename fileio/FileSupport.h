@@ -10,7 +10,7 @@
 // Line ends: "\n", or "\r\n" as written on other platforms. A carriage return
 // that ends a line's text (the text stops at its first NUL), or the input, is
 // part of the line end and is removed here; one anywhere else is an ordinary
-// character. Returns the new length.
+// character (see docs/compatibility.md). Returns the new length.
 size_t DropLineEndCR(char* text, size_t len);
 void DropLineEndCR(std::string& line);
 

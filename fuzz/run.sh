@@ -17,7 +17,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DTOVRIN_FUZZ=ON -DTOVRIN_JAVA_TESTS=OFF >/dev/null
 fi
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then
-  cmake --build "$build" -j2 --target fuzz_all >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target fuzz_all >/dev/null
 fi
 
 if [ $# -eq 0 ]; then

@@ -26,6 +26,8 @@
 // handle 0 and never call the engine then; std::bad_alloc becomes
 // java.lang.OutOfMemoryError, any other exception java.lang.RuntimeException
 // with its message; on any of these the result is 0 (or nothing for void).
+// The NullPointerExceptions are kept for the Java application (see
+// docs/compatibility.md).
 // An entry point that does not use the engine (Tovrin_SetMerSize) wraps its
 // call in Guarded(env, fn) instead.
 

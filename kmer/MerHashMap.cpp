@@ -49,7 +49,7 @@ MerHashMap<HashF, Location>::MerHashMap(size_t bucketHint) : mMap(bucketHint), m
 
 template <class HashF, class Location>
 void MerHashMap<HashF, Location>::AddLocation(const Mer& mer, int /*readIdx*/, int pos) {
-    mMap.Add(mer.Value(), uint32_t(pos) & 0x7FFFFFFFu, mMaxLocations, mReads.mSeqs.data());
+    mMap.Add(mer.Value(), uint32_t(pos) & kLocationPosMask, mMaxLocations, mReads.mSeqs.data());
 }
 
 template <class HashF, class Location>
@@ -244,7 +244,7 @@ void MerHashMap<HashF, Location>::FindRevMerLocations(const Sequence& query, int
     if (!QueryMerFits(query, pos)) return;
     Mer mer(query, pos);
     mer.ReverseComplement();
-    FindValueLocations(mer.Value(), pos, 0x80000000u, out);
+    FindValueLocations(mer.Value(), pos, kLocationRevBit, out);
 }
 
 template <class HashF, class Location>

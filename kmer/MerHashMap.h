@@ -18,6 +18,10 @@ class Sequence;
 
 // One source position word: mPos in bits 0..30, mRev in bit 31 (set only in
 // the results of a reverse-complement lookup). The read is not recorded.
+// The two masks pick the fields out of Word().
+const uint32_t kLocationRevBit = 0x80000000u;   // mRev
+const uint32_t kLocationPosMask = 0x7FFFFFFFu;  // mPos
+
 struct SingleSourceMerLocation {
     uint32_t mPos : 31;
     uint32_t mRev : 1;
@@ -26,7 +30,7 @@ struct SingleSourceMerLocation {
     uint32_t Word() const { return uint32_t(mPos) | (uint32_t(mRev) << 31); }
     static SingleSourceMerLocation FromWord(uint32_t w) {
         SingleSourceMerLocation l;
-        l.mPos = w & 0x7FFFFFFFu;
+        l.mPos = w & kLocationPosMask;
         l.mRev = w >> 31;
         return l;
     }

@@ -4,21 +4,14 @@
 #include <new>
 #include <utility>
 
+#include "kmer/MixMerValue.h"
+
 namespace {
 
 // Grow once the table is this full; a reservation aims at kTargetLoad.
 constexpr double kMaxLoad = 0.9;
 constexpr double kTargetLoad = 0.85;
 constexpr unsigned kClasses = 33;  // block sizes 2^1 .. 2^32
-
-inline uint64_t Mix(uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ull;
-    h ^= h >> 33;
-    return h;
-}
 
 inline uint64_t KeyOf(uint32_t low, uint32_t high) { return (uint64_t(high) << 32) | low; }
 
@@ -34,7 +27,7 @@ MerLocationTable::MerLocationTable(size_t bucketHint)
 
 size_t MerLocationTable::Home(uint64_t key) const {
     // Top 32 bits of the mixed key scaled to the bucket count (no modulo, any count up to 2^32).
-    return size_t(((Mix(key) >> 32) * uint64_t(mSlots.size())) >> 32);
+    return size_t(((MixMerValue(key) >> 32) * uint64_t(mSlots.size())) >> 32);
 }
 
 size_t MerLocationTable::Distance(size_t slot) const {

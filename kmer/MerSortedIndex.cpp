@@ -109,7 +109,7 @@ void MerSortedIndex::PrefetchKeyAt(uint32_t off, const Sequence3Bit* reads) cons
 
 MerSortedIndex::Group MerSortedIndex::Find(uint64_t key, const Sequence3Bit* reads, bool present) const {
     if (!mBits) return Group{nullptr, 0, 0};
-    const uint64_t m = Mix(key);
+    const uint64_t m = MixMerValue(key);
     const unsigned fp = unsigned(m) & mFingerprintMask;
     const unsigned want = (fp << 1) | 1u;
     const uint32_t* d = mDirectory.data() + size_t(m >> (64 - mBits));
@@ -257,7 +257,7 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     const int fineBits = most < (uint64_t(1) << (12 + kPartBucketBits + 3)) ? 12 : kMaxPartBits;
     std::vector<uint32_t> fine((size_t(1) << fineBits) + 1, 0);
     forAll([&](uint64_t key, uint32_t) {
-        ++fine[size_t(Mix(key) >> (64 - fineBits))];
+        ++fine[size_t(MixMerValue(key) >> (64 - fineBits))];
         ++total;
     });
     counting = false;
@@ -282,7 +282,7 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
         std::vector<size_t> fill(start.begin(), start.end() - 1);
         uint16_t* rec = blocks.data();
         forAll([&](uint64_t key, uint32_t off) {
-            const uint64_t m = Mix(key);
+            const uint64_t m = MixMerValue(key);
             uint16_t* r = rec + 4 * fill[size_t(m >> (64 - partBits))]++;
             r[0] = uint16_t(off);
             r[1] = uint16_t(off >> 16);

@@ -37,6 +37,7 @@
 
 #include "kmer/MerLocationTable.h"
 #include "kmer/Prefetch.h"
+#include "kmer/MixMerValue.h"
 #include "kmer/WordArray.h"
 
 class Sequence3Bit;
@@ -155,22 +156,13 @@ public:
     // Bytes held: locations, tags, directory, segments, merged and added locations (capacities).
     size_t MemoryBytes() const;
 
-    static uint64_t Mix(uint64_t h) {
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdull;
-        h ^= h >> 33;
-        h *= 0xc4ceb9fe1a85ec53ull;
-        h ^= h >> 33;
-        return h;
-    }
-
     // Offset j of a bucket's offsets.
     static uint32_t OffsetAt(const uint16_t* offsets, size_t j) {
         return uint32_t(offsets[2 * j]) | (uint32_t(offsets[2 * j + 1]) << 16);
     }
 
 private:
-    size_t Bucket(uint64_t key) const { return size_t(Mix(key) >> (64 - mBits)); }
+    size_t Bucket(uint64_t key) const { return size_t(MixMerValue(key) >> (64 - mBits)); }
     // The segment holding offset off (the last one starting at or before it).
     size_t SegmentOf(uint32_t off) const {
         auto it = std::upper_bound(mSegments.begin(), mSegments.end(), off,

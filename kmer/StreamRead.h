@@ -19,7 +19,8 @@
 // record, and appends each line up to its first low-quality character.
 //
 // A carriage return ending a line (or the input) is part of the line end, in
-// headers and sequence lines alike; elsewhere it is a base with code 6.
+// headers and sequence lines alike; elsewhere it is a base with code 6
+// (see docs/compatibility.md).
 //
 // Lines longer than the buffer are read whole in buffer-sized pieces; a header
 // longer than the buffer keeps its first bufSize - 1 characters. A stream in the

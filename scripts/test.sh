@@ -33,7 +33,7 @@ bash fuzz/run.sh 3
   LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libstdc++.so)" \
   ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  /usr/lib/jvm/java-17-openjdk-amd64/bin/java -Xcheck:jni -Djava.library.path="$root/build-asan" \
+  "$(<"$root/build/jdk-home")/bin/java" -Xcheck:jni -Djava.library.path="$root/build-asan" \
     -Dtovrin.data="$root/.cache/genomes" -Dtovrin.fixtures="$root/tests/data" -Dtovrin.root="$root" \
     -Dtovrin.classes="$root/build/java/classes" \
     -jar /usr/share/java/junit-platform-console-standalone.jar \

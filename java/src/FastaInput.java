@@ -25,7 +25,7 @@ import java.util.zip.ZipException;
  * "\n" line ends, each header on one line, at most 60 bases a line, white space,
  * carriage returns and other non-letters dropped. A C G T U and N keep their
  * case; every other letter becomes N, because the engine would otherwise take
- * some ambiguity codes (R, S, W, B, D, V) for real bases.
+ * some ambiguity codes (R, S, W, B, D, V) for real bases (see docs/compatibility.md).
  * Refused with one line: a missing or unreadable file, FASTQ, text that is not
  * FASTA, a file with no base at all, and protein (more than a tenth of the
  * letters outside the nucleotide codes ACGTURYSWKMBDHVN).

@@ -8,7 +8,7 @@
  * A host must not call one engine from two threads at once, nor call
  * Tovrin_SetMerSize, which changes the k-mer length of every engine, or, after
  * setting another length, new_Tovrin, which sets it back to 32, while any engine
- * is working.
+ * is working. See docs/compatibility.md for what else hosts may rely on.
  */
 public class MarluJNI {
   static {

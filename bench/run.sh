@@ -177,14 +177,15 @@ if [[ $SERIES == *" pair "* ]]; then
     echo "   CPU/nat: the same with CPU times. Above 1 means libTovrin is faster.)"
     echo
     echo "Targets:"
-    mm=$(col_median minimap2 3); nkb=$(col_median native 4); jv=$(col_median java 3)
+    mm=$(col_median minimap2 3); nkb=$(col_median native 4); jv=$(col_median java 3); jkb=$(col_median java 4)
     mmc=$(col_median minimap2 5); tc=$(col_median native_thinned 5)
-    awk -v mm="$mm" -v ns="$ns" -v ts="$ts" -v kb="$nkb" -v jv="$jv" -v mmc="$mmc" -v nc="$nc" -v tc="$tc" \
+    awk -v mm="$mm" -v ns="$ns" -v ts="$ts" -v kb="$nkb" -v jv="$jv" -v jkb="$jkb" -v mmc="$mmc" -v nc="$nc" -v tc="$tc" \
         -v bpp="$(driver_field native index_bytes_per_position)" '
       function v(ok) { return ok ? "met" : "MISSED" }
       BEGIN {
-        printf "  native sampled >= 2x faster than minimap2:   %.2fx  %s  (CPU time: %.2fx)\n", mm/ns, v(mm/ns >= 2), mmc/nc
-        printf "  native sampled peak RSS <= 120 MB:           %.1f MB  %s\n", kb/1024, v(kb/1024 <= 120)
+        printf "  native sampled >= 3x faster than minimap2:   %.2fx  %s  (CPU time: %.2fx)\n", mm/ns, v(mm/ns >= 3), mmc/nc
+        printf "  native sampled peak RSS <= 100 MB:           %.1f MB  %s\n", kb/1024, v(kb/1024 <= 100)
+        printf "  bin/dotplot peak RSS <= 150 MB:              %.1f MB  %s\n", jkb/1024, v(jkb/1024 <= 150)
         printf "  native thinned >= 4x faster than minimap2:   %.2fx  %s  (CPU time: %.2fx)\n", mm/ts, v(mm/ts >= 4), mmc/tc
         printf "  Java command < 2 x native + 0.5 s:           %.2f s vs %.2f s  %s\n", jv, 2*ns+0.5, v(jv < 2*ns+0.5)
         printf "  index <= 16 bytes per indexed position:      %.2f  %s\n", bpp, v(bpp <= 16)

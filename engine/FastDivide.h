@@ -1,5 +1,4 @@
-#ifndef TOVRIN_ENGINE_FASTDIVIDE_H
-#define TOVRIN_ENGINE_FASTDIVIDE_H
+#pragma once
 
 #include <cstdint>
 
@@ -22,5 +21,3 @@ private:
   uint32_t mD;
   uint64_t mM;
 };
-
-#endif

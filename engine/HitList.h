@@ -1,5 +1,4 @@
-#ifndef TOVRIN_ENGINE_HITLIST_H
-#define TOVRIN_ENGINE_HITLIST_H
+#pragma once
 
 #include <algorithm>
 #include <cstddef>
@@ -101,5 +100,3 @@ void ForEachHit(const SourceMerIndex& index, const HitList& list, size_t from, F
 // mCount as the lookup recorded it, the fourth field 0. For tests and tools;
 // the engine's own passes use ForEachHit.
 MerSearchResultVec<SingleSourceMerLocation> ExpandHits(const SourceMerIndex& index, const HitList& list);
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TOVRIN_ENGINE_INTENSITYMAP_H
-#define TOVRIN_ENGINE_INTENSITYMAP_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -69,5 +68,3 @@ private:
   size_t mMask;
   unsigned mShift;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TOVRIN_ENGINE_LOOKUPMEMO_H
-#define TOVRIN_ENGINE_LOOKUPMEMO_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -52,5 +51,3 @@ private:
 // Lookups of at least this many locations are summarised: below, expanding
 // them costs about what a summary saves.
 const uint32_t kMemoMinLocations = 32;
-
-#endif

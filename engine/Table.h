@@ -1,5 +1,4 @@
-#ifndef TOVRIN_ENGINE_TABLE_H
-#define TOVRIN_ENGINE_TABLE_H
+#pragma once
 
 #include <string>
 #include <utility>
@@ -90,5 +89,3 @@ private:
     }
   }
 };
-
-#endif

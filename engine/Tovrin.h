@@ -1,5 +1,4 @@
-#ifndef TOVRIN_ENGINE_TOVRIN_H
-#define TOVRIN_ENGINE_TOVRIN_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -88,5 +87,3 @@ private:
   // False, with one line naming op, when mScale cannot divide.
   bool ScaleUsable(const char* op) const;
 };
-
-#endif

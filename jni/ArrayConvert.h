@@ -1,6 +1,3 @@
-#ifndef TOVRIN_JNI_ARRAYCONVERT_H
-#define TOVRIN_JNI_ARRAYCONVERT_H
-
 // Conversion between Java primitive arrays and native arrays, three functions
 // per element type. No entry point uses them; they are exported for callers
 // that bind array arguments.
@@ -13,6 +10,7 @@
 // Bool stores 1 for every non-zero element. Long and Ulong are 32-bit on every
 // platform; Uint and Ulong take the low 32 bits of each Java long and are
 // zero-extended back.
+#pragma once
 
 #include <jni.h>
 
@@ -68,5 +66,3 @@ int SWIG_JavaArrayInDouble(JNIEnv* jenv, jdouble** jarr, double** carr, jdoubleA
 void SWIG_JavaArrayArgoutDouble(JNIEnv* jenv, jdouble* jarr, double* carr, jdoubleArray input);
 jdoubleArray SWIG_JavaArrayOutDouble(JNIEnv* jenv, double* result, jint sz);
 }
-
-#endif

@@ -1,6 +1,3 @@
-#ifndef TOVRIN_JNI_JNIUTIL_H
-#define TOVRIN_JNI_JNIUTIL_H
-
 // Shared helpers of the MarluJNI entry points: the engine handle, Java
 // exceptions, path strings and the guard that keeps C++ exceptions inside.
 //
@@ -30,6 +27,7 @@
 // docs/compatibility.md).
 // An entry point that does not use the engine (Tovrin_SetMerSize) wraps its
 // call in Guarded(env, fn) instead.
+#pragma once
 
 #include <jni.h>
 
@@ -166,5 +164,3 @@ void CallEngineWithNativeString(JNIEnv* env, jlong handle, jlong nativeString, F
   if (!t) return;
   Guarded(env, [&]() { fn(*t, std::string(*s)); });
 }
-
-#endif

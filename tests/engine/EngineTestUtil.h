@@ -1,5 +1,4 @@
-#ifndef TOVRIN_TESTS_ENGINE_ENGINETESTUTIL_H
-#define TOVRIN_TESTS_ENGINE_ENGINETESTUTIL_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -89,5 +88,3 @@ inline std::string RandomBases(size_t n, unsigned seed) {
   }
   return s;
 }
-
-#endif

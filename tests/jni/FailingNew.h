@@ -1,8 +1,7 @@
-#ifndef TOVRIN_TESTS_JNI_FAILINGNEW_H
-#define TOVRIN_TESTS_JNI_FAILINGNEW_H
-
 // While a NoMemory object lives, every global operator new of this test
 // program fails (throwing or returning null, by variant).
+#pragma once
+
 class NoMemory {
 public:
   NoMemory();
@@ -23,5 +22,3 @@ public:
 private:
   bool mWasFailing;
 };
-
-#endif

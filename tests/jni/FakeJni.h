@@ -1,9 +1,7 @@
-#ifndef TOVRIN_TESTS_JNI_FAKEJNI_H
-#define TOVRIN_TESTS_JNI_FAKEJNI_H
-
 // A JNIEnv without a JVM: records what the binding asks of it, so that the
 // binding helpers can be run natively (and under the sanitizers).
 // jstring values are FakeString*, jintArray values are FakeIntArray*.
+#pragma once
 
 #include <jni.h>
 
@@ -47,5 +45,3 @@ private:
   JNINativeInterface_ mFns;
   JNIEnv mEnv;
 };
-
-#endif

@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
     const std::string query = files.size() > 1 ? files[1] : std::string(TOVRIN_DATA_DIR) + "/Klebs_Kp1084.fa";
 
     // Scale as the dot-plot command picks it (its summary pass is part of its run too).
-    Phase scan("scan"), src("read_source"), qry("read_queries"), cmp("compare"), stats("stats"),
-        pix("init_pixels"), back("readback"), del("delete");
+    Phase scan("scan"), src("read_source"), qry("read_queries"), cmp("compare"), stats("stats"), pix("init_pixels"),
+        back("readback"), del("delete");
     scan.Start();
     const std::vector<long long> srcLen = RecordLengths(source), qryLen = RecordLengths(query);
     if (srcLen.empty() || qryLen.empty()) {
@@ -270,14 +270,15 @@ int main(int argc, char** argv) {
             cpu += p->mCpu;
         }
     }
-    std::fprintf(stderr,
-                 "t_engine %.4f\nc_engine %.4f\nwindow %d %d\nhits %zu %zu\nhit_lookups %zu\npixel_sums %lld %lld %lld\n"
-                 "indexed_positions %zu\ndistinct_kmers %zu\nbuckets %zu\ntable_bytes %zu\n"
-                 "index_bytes %zu\nindex_heap_bytes %zu\n"
-                 "index_bytes_per_position %.2f\nindex_heap_bytes_per_position %.2f\n"
-                 "rss_start_kb %ld\nrss_after_index_kb %ld\nrss_peak_kb %ld\n",
-                 wall, cpu, cols, rows, fwdHits, revHits, lookups, fwdSum, revSum, nonEmpty, positions, distinct, buckets, tableBytes, indexBytes,
-                 heapIndex, positions ? double(indexBytes) / double(positions) : 0.0,
-                 positions ? double(heapIndex) / double(positions) : 0.0, rssStart, rssIndex, rssPeak);
+    std::fprintf(
+        stderr,
+        "t_engine %.4f\nc_engine %.4f\nwindow %d %d\nhits %zu %zu\nhit_lookups %zu\npixel_sums %lld %lld %lld\n"
+        "indexed_positions %zu\ndistinct_kmers %zu\nbuckets %zu\ntable_bytes %zu\n"
+        "index_bytes %zu\nindex_heap_bytes %zu\n"
+        "index_bytes_per_position %.2f\nindex_heap_bytes_per_position %.2f\n"
+        "rss_start_kb %ld\nrss_after_index_kb %ld\nrss_peak_kb %ld\n",
+        wall, cpu, cols, rows, fwdHits, revHits, lookups, fwdSum, revSum, nonEmpty, positions, distinct, buckets,
+        tableBytes, indexBytes, heapIndex, positions ? double(indexBytes) / double(positions) : 0.0,
+        positions ? double(heapIndex) / double(positions) : 0.0, rssStart, rssIndex, rssPeak);
     return 0;
 }

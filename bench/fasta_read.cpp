@@ -10,14 +10,10 @@
 
 namespace {
 
-std::string GenomePath(const char* name)
-{
-    return std::string(TOVRIN_DATA_DIR) + "/" + name;
-}
+std::string GenomePath(const char* name) { return std::string(TOVRIN_DATA_DIR) + "/" + name; }
 
 // Residues held and capacity reserved, to see what the reader leaves allocated.
-void CountMemory(benchmark::State& state, const SequenceVector& v)
-{
+void CountMemory(benchmark::State& state, const SequenceVector& v) {
     double bases = 0, capacity = 0;
     for (const Sequence& s : v.mSeqs) {
         bases += static_cast<double>(s.mBases.size());
@@ -29,8 +25,7 @@ void CountMemory(benchmark::State& state, const SequenceVector& v)
 }
 
 // The genome's path, or "" after marking the benchmark skipped when it is absent.
-std::string Genome(benchmark::State& state, const char* name)
-{
+std::string Genome(benchmark::State& state, const char* name) {
     const std::string path = GenomePath(name);
     if (std::filesystem::exists(path)) return path;
     state.SkipWithError("genome not fetched (scripts/fetch-data.sh)");
@@ -39,8 +34,7 @@ std::string Genome(benchmark::State& state, const char* name)
 
 // One reader of the whole file into a collection, timed per call.
 template <class Reader>
-void ReadWith(benchmark::State& state, const std::string& path, SequenceVector& v, Reader read)
-{
+void ReadWith(benchmark::State& state, const std::string& path, SequenceVector& v, Reader read) {
     FASTAFile f;
     for (auto _ : state) {
         read(f, path, v);
@@ -50,8 +44,7 @@ void ReadWith(benchmark::State& state, const std::string& path, SequenceVector& 
                             static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 
-void BM_Read(benchmark::State& state, const char* name)
-{
+void BM_Read(benchmark::State& state, const char* name) {
     const std::string path = Genome(state, name);
     if (path.empty()) return;
     SequenceVector v;
@@ -59,16 +52,14 @@ void BM_Read(benchmark::State& state, const char* name)
     CountMemory(state, v);
 }
 
-void BM_Read0(benchmark::State& state, const char* name)
-{
+void BM_Read0(benchmark::State& state, const char* name) {
     const std::string path = Genome(state, name);
     if (path.empty()) return;
     SequenceVector v;
     ReadWith(state, path, v, [](FASTAFile& f, const std::string& p, SequenceVector& out) { f.Read0(p, out); });
 }
 
-void BM_Write(benchmark::State& state, const char* name)
-{
+void BM_Write(benchmark::State& state, const char* name) {
     const std::string path = Genome(state, name);
     if (path.empty()) return;
     FASTAFile f;

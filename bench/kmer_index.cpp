@@ -96,8 +96,7 @@ int main(int argc, char** argv) {
     }
     const double prefetchSec = Seconds(t0), prefetchCpu = CpuSeconds() - c0;
 
-    std::printf("source           %s (%zu records read, %lld bases)\n", source.c_str(),
-                index.mReadNames.size(), bases);
+    std::printf("source           %s (%zu records read, %lld bases)\n", source.c_str(), index.mReadNames.size(), bases);
     std::printf("k                %d\n", int(Mer::mMerSize));
     std::printf("indexed          %zu positions, %zu distinct k-mers, %zu buckets (load %.3f)\n", positions,
                 index.mMap.Size(), index.mMap.BucketCount(), double(index.mMap.LoadFactor()));
@@ -106,9 +105,10 @@ int main(int argc, char** argv) {
     std::printf("build time       %.3f s wall, %.3f s CPU\n", buildSec, buildCpu);
     std::printf("peak RSS         %.1f MB after build (%.1f MB before), %.1f MB at end\n", rssBuilt / 1024.0,
                 rssStart / 1024.0, PeakRssKb() / 1024.0);
-    std::printf("lookups          %lld positions x (forward + reverse) in %.3f s wall, %.3f s CPU"
-                " (%.1f ns CPU per lookup)\n",
-                lookups, lookupSec, lookupCpu, lookups ? lookupCpu * 1e9 / double(2 * lookups) : 0.0);
+    std::printf(
+        "lookups          %lld positions x (forward + reverse) in %.3f s wall, %.3f s CPU"
+        " (%.1f ns CPU per lookup)\n",
+        lookups, lookupSec, lookupCpu, lookups ? lookupCpu * 1e9 / double(2 * lookups) : 0.0);
     std::printf("  with prefetch  %.3f s wall, %.3f s CPU (%.1f ns CPU per lookup)%s\n", prefetchSec, prefetchCpu,
                 lookups ? prefetchCpu * 1e9 / double(2 * lookups) : 0.0,
                 fwd2.size() == fwd.size() && rev2.size() == rev.size() ? "" : "  HITS DIFFER");

@@ -103,10 +103,10 @@ void ReverseComplement(char* s, size_t n) {
 
 struct Family {
     const char* mName;
-    size_t mLength;           // consensus length
+    size_t mLength;             // consensus length
     double mMinRate, mMaxRate;  // divergence of a copy, drawn uniformly
-    double mShare;            // part of the sequence its copies make
-    bool mTruncated;          // copies keep only the 3' end (50 bp + exponential of mean 900)
+    double mShare;              // part of the sequence its copies make
+    bool mTruncated;            // copies keep only the 3' end (50 bp + exponential of mean 900)
 };
 
 const Family kFamilies[] = {
@@ -217,7 +217,8 @@ std::string MakeSource(Random& rng, size_t length, double satShare) {
     }
     std::fprintf(stderr, "source: %zu bases; satellite %.2f%%", length, 100.0 * double(share[0]) / double(length));
     for (int f = 0; f < 3; ++f)
-        std::fprintf(stderr, ", %s family %.2f%%", kFamilies[f].mName, 100.0 * double(share[size_t(f + 1)]) / double(length));
+        std::fprintf(stderr, ", %s family %.2f%%", kFamilies[f].mName,
+                     100.0 * double(share[size_t(f + 1)]) / double(length));
     std::fprintf(stderr, " (before duplications); %zu segmental duplications, %.2f%%\n", dups,
                  100.0 * double(dupBases) / double(length));
     return s;
@@ -259,15 +260,18 @@ bool ParseCount(const char* text, size_t& out) {
     char* end = nullptr;
     const double v = std::strtod(text, &end);
     double mult = 1;
-    if (*end == 'k' || *end == 'K') mult = 1e3, ++end;
-    else if (*end == 'M' || *end == 'm') mult = 1e6, ++end;
+    if (*end == 'k' || *end == 'K')
+        mult = 1e3, ++end;
+    else if (*end == 'M' || *end == 'm')
+        mult = 1e6, ++end;
     if (end == text || *end != '\0' || !(v > 0) || v * mult > 2e9) return false;
     out = size_t(std::llround(v * mult));
     return out > 0;
 }
 
 void Usage() {
-    std::fprintf(stderr, "usage: bench_simulate_repeats [--seed N] [--width N] [--satellite F] LENGTH source.fa query.fa\n");
+    std::fprintf(stderr,
+                 "usage: bench_simulate_repeats [--seed N] [--width N] [--satellite F] LENGTH source.fa query.fa\n");
 }
 
 }  // namespace
@@ -306,8 +310,8 @@ int main(int argc, char** argv) {
     Random rng(seed);
     const std::string source = MakeSource(rng, length, satShare);
     const std::string query = MakeQuery(rng, source);
-    const std::string tag = " simulated repeat-rich chromosome, seed " + std::to_string(seed) + ", " +
-                            std::to_string(length) + " bases";
+    const std::string tag =
+        " simulated repeat-rich chromosome, seed " + std::to_string(seed) + ", " + std::to_string(length) + " bases";
     if (!WriteFasta(args[1], "sim_source" + tag, source, width) ||
         !WriteFasta(args[2], "sim_query" + tag + ", diverged copy with four inversions", query, width)) {
         std::fprintf(stderr, "bench_simulate_repeats: cannot write %s or %s\n", args[1], args[2]);

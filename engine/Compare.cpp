@@ -12,45 +12,45 @@
 namespace {
 
 void ReportProgress(size_t pos) {
-  if ((pos + 1) % 100000 == 0) std::cout << static_cast<int>(pos) << " query bases searched." << std::endl;
+    if ((pos + 1) % 100000 == 0) std::cout << static_cast<int>(pos) << " query bases searched." << std::endl;
 }
 
 // Keeps a productive lookup: its hits are expanded only when they are used.
 // One or two locations are kept as they are, read in the same search as the
 // count.
 inline void Record(const SourceMerIndex& index, uint64_t value, int pos, HitList& list) {
-  uint64_t inlined = 0;
-  unsigned shift = 0;
-  const size_t count = index.CountValueLocations(value, kInlineLocations, [&](uint32_t loc) {
-    inlined |= static_cast<uint64_t>(loc) << shift;
-    shift += 32;
-  });
-  if (count == 0) return;
-  const uint64_t key = count <= kInlineLocations ? inlined : value;
-  list.mLookups.push_back(HitLookup{key, pos, static_cast<uint32_t>(count)});
+    uint64_t inlined = 0;
+    unsigned shift = 0;
+    const size_t count = index.CountValueLocations(value, kInlineLocations, [&](uint32_t loc) {
+        inlined |= static_cast<uint64_t>(loc) << shift;
+        shift += 32;
+    });
+    if (count == 0) return;
+    const uint64_t key = count <= kInlineLocations ? inlined : value;
+    list.mLookups.push_back(HitLookup{key, pos, static_cast<uint32_t>(count)});
 }
 
 // Console lines gathered and written a block at a time, one flush per block:
 // the same text as one flushed line each, without a flush per line.
 class LineBlock {
 public:
-  ~LineBlock() { Flush(); }
-  void BugSourceIdx(int v) {
-    mText += "Compare bugSourceIdx = ";
-    mText += std::to_string(v);
-    mText += '\n';
-    if (mText.size() >= kBlockBytes) Flush();
-  }
-  void Flush() {
-    if (mText.empty()) return;
-    std::cout.write(mText.data(), static_cast<std::streamsize>(mText.size()));
-    std::cout.flush();
-    mText.clear();
-  }
+    ~LineBlock() { Flush(); }
+    void BugSourceIdx(int v) {
+        mText += "Compare bugSourceIdx = ";
+        mText += std::to_string(v);
+        mText += '\n';
+        if (mText.size() >= kBlockBytes) Flush();
+    }
+    void Flush() {
+        if (mText.empty()) return;
+        std::cout.write(mText.data(), static_cast<std::streamsize>(mText.size()));
+        std::cout.flush();
+        mText.clear();
+    }
 
 private:
-  static const size_t kBlockBytes = 1 << 16;
-  std::string mText;
+    static const size_t kBlockBytes = 1 << 16;
+    std::string mText;
 };
 
 // What SettleLookups needs of a lookup's hits taken on their own: the first
@@ -58,12 +58,12 @@ private:
 // equal to the hit before them), the largest position among those, and
 // whether any hit lies where Compare echoes forward hits.
 struct HitSummary {
-  uint32_t mFirst = 0;
-  uint32_t mLast = 0;
-  uint32_t mHits = 0;
-  uint32_t mKeptAfterFirst = 0;
-  int mMaxAfterFirst = -1;
-  bool mEchoed = false;
+    uint32_t mFirst = 0;
+    uint32_t mLast = 0;
+    uint32_t mHits = 0;
+    uint32_t mKeptAfterFirst = 0;
+    int mMaxAfterFirst = -1;
+    bool mEchoed = false;
 };
 
 const int kMemoSlotBits = 16;
@@ -79,75 +79,75 @@ bool Echoed(int pos) { return pos >= 350001 && pos <= 599999; }
 // for the Java application (see docs/compatibility.md). A lookup of many
 // locations whose k-mer and count came before is settled from its summary.
 int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool bugLines) {
-  const size_t from = bugLines || fresh == 0 ? 0 : fresh - 1;  // the hit before the first new one
-  const HitLookup* firstNew = list.mLookups.data() + fresh;
-  const bool sameK = list.mMerSize == Mer::mMerSize;
-  const uint32_t revBit = list.mRevBit;
-  LineBlock lines;
-  LookupMemo<HitSummary> memo(kMemoSlotBits);
-  int removed = 0;
-  size_t kept = 0;
-  int maxSource = list.mMaxSourcePos, maxQuery = list.mMaxQueryPos;
-  // The word of the hit before, kept or dropped; none before the first.
-  uint64_t prev = uint64_t(1) << 32;
-  ForEachLookup(index, list, from, [&](const HitLookup& lookup) {
-    const bool isNew = &lookup >= firstNew;
-    if (sameK && lookup.mCount >= kMemoMinLocations) {
-      const HitSummary* memoised = memo.Find(lookup.mKey, lookup.mCount);
-      HitSummary made;
-      if (!memoised) {
-        uint64_t before = uint64_t(1) << 32;
+    const size_t from = bugLines || fresh == 0 ? 0 : fresh - 1;  // the hit before the first new one
+    const HitLookup* firstNew = list.mLookups.data() + fresh;
+    const bool sameK = list.mMerSize == Mer::mMerSize;
+    const uint32_t revBit = list.mRevBit;
+    LineBlock lines;
+    LookupMemo<HitSummary> memo(kMemoSlotBits);
+    int removed = 0;
+    size_t kept = 0;
+    int maxSource = list.mMaxSourcePos, maxQuery = list.mMaxQueryPos;
+    // The word of the hit before, kept or dropped; none before the first.
+    uint64_t prev = uint64_t(1) << 32;
+    ForEachLookup(index, list, from, [&](const HitLookup& lookup) {
+        const bool isNew = &lookup >= firstNew;
+        if (sameK && lookup.mCount >= kMemoMinLocations) {
+            const HitSummary* memoised = memo.Find(lookup.mKey, lookup.mCount);
+            HitSummary made;
+            if (!memoised) {
+                uint64_t before = uint64_t(1) << 32;
+                ForLookupLocations(index, list, lookup, [&](uint32_t loc) {
+                    const int pos = static_cast<int>(loc & kLocationPosMask);
+                    made.mEchoed |= Echoed(pos);
+                    if (made.mHits++ == 0) {
+                        made.mFirst = loc;
+                    } else if (loc != before) {
+                        ++made.mKeptAfterFirst;
+                        made.mMaxAfterFirst = std::max(made.mMaxAfterFirst, pos);
+                    }
+                    before = loc;
+                });
+                made.mLast = static_cast<uint32_t>(before);
+                memo.Store(lookup.mKey, lookup.mCount, made);
+                memoised = &made;
+            }
+            if (memoised->mHits == 0) return;  // no location found: nothing to settle
+            if (!(bugLines && memoised->mEchoed)) {
+                const bool firstDropped = (memoised->mFirst | revBit) == prev;
+                prev = memoised->mLast | revBit;
+                if (!isNew) return;
+                const uint32_t keptHere = memoised->mKeptAfterFirst + (firstDropped ? 0 : 1);
+                removed += static_cast<int>(memoised->mHits - keptHere);
+                kept += keptHere;
+                if (keptHere == 0) return;
+                int most = memoised->mMaxAfterFirst;
+                if (!firstDropped) most = std::max(most, static_cast<int>(memoised->mFirst & kLocationPosMask));
+                maxSource = std::max(maxSource, most);
+                maxQuery = std::max(maxQuery, lookup.mQueryPos);
+                return;
+            }
+        }
         ForLookupLocations(index, list, lookup, [&](uint32_t loc) {
-          const int pos = static_cast<int>(loc & kLocationPosMask);
-          made.mEchoed |= Echoed(pos);
-          if (made.mHits++ == 0) {
-            made.mFirst = loc;
-          } else if (loc != before) {
-            ++made.mKeptAfterFirst;
-            made.mMaxAfterFirst = std::max(made.mMaxAfterFirst, pos);
-          }
-          before = loc;
+            const uint32_t word = loc | revBit;
+            const bool dropped = word == prev;
+            prev = word;
+            const int pos = static_cast<int>(word & kLocationPosMask);
+            if (bugLines && (isNew || !dropped) && Echoed(pos)) lines.BugSourceIdx(pos);
+            if (!isNew) return;
+            if (dropped) {
+                ++removed;
+                return;
+            }
+            ++kept;
+            maxSource = std::max(maxSource, pos);
+            maxQuery = std::max(maxQuery, lookup.mQueryPos);
         });
-        made.mLast = static_cast<uint32_t>(before);
-        memo.Store(lookup.mKey, lookup.mCount, made);
-        memoised = &made;
-      }
-      if (memoised->mHits == 0) return;  // no location found: nothing to settle
-      if (!(bugLines && memoised->mEchoed)) {
-        const bool firstDropped = (memoised->mFirst | revBit) == prev;
-        prev = memoised->mLast | revBit;
-        if (!isNew) return;
-        const uint32_t keptHere = memoised->mKeptAfterFirst + (firstDropped ? 0 : 1);
-        removed += static_cast<int>(memoised->mHits - keptHere);
-        kept += keptHere;
-        if (keptHere == 0) return;
-        int most = memoised->mMaxAfterFirst;
-        if (!firstDropped) most = std::max(most, static_cast<int>(memoised->mFirst & kLocationPosMask));
-        maxSource = std::max(maxSource, most);
-        maxQuery = std::max(maxQuery, lookup.mQueryPos);
-        return;
-      }
-    }
-    ForLookupLocations(index, list, lookup, [&](uint32_t loc) {
-      const uint32_t word = loc | revBit;
-      const bool dropped = word == prev;
-      prev = word;
-      const int pos = static_cast<int>(word & kLocationPosMask);
-      if (bugLines && (isNew || !dropped) && Echoed(pos)) lines.BugSourceIdx(pos);
-      if (!isNew) return;
-      if (dropped) {
-        ++removed;
-        return;
-      }
-      ++kept;
-      maxSource = std::max(maxSource, pos);
-      maxQuery = std::max(maxQuery, lookup.mQueryPos);
     });
-  });
-  list.mHitCount += kept;
-  list.mMaxSourcePos = maxSource;
-  list.mMaxQueryPos = maxQuery;
-  return removed;
+    list.mHitCount += kept;
+    list.mMaxSourcePos = maxSource;
+    list.mMaxQueryPos = maxQuery;
+    return removed;
 }
 
 // Looked-up positions whose table slots are requested before their lookup.
@@ -163,99 +163,99 @@ const size_t kLookupsAhead = 16;
 // what their lookups read is fetched: the lookups otherwise wait on memory.
 // k is 1..32; end + k - 1 bases lie inside the query.
 template <class Visit>
-void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end, int k, Visit visit,
-                  HitList& fwd, HitList& rev) {
-  struct Pending {
-    uint64_t mFwd;
-    uint64_t mRev;
-    int mPos;
-  };
-  Pending ring[kLookupsAhead];
-  size_t head = 0, pending = 0;
-  const char* bases = query.mBases.data();
-  const uint64_t mask = Mer::Mask();
-  const int top = 2 * (k - 1);
-  const size_t basesRead = end + static_cast<size_t>(k) - 1;
-  uint64_t f = 0, r = 0;
-  for (size_t i = 0; i < basesRead; ++i) {
-    const uint64_t code = (static_cast<unsigned char>(bases[i]) >> 1) & 3u;
-    f = (f >> 2) | (code << top);
-    r = ((r << 2) | (code ^ 2u)) & mask;
-    if (i + 1 < static_cast<size_t>(k)) continue;
-    const size_t pos = i + 1 - static_cast<size_t>(k);
-    if (!visit(pos, f)) continue;
-    if (pending == kLookupsAhead) {
-      const Pending& p = ring[head];
-      Record(index, p.mFwd, p.mPos, fwd);
-      Record(index, p.mRev, p.mPos, rev);
-      head = (head + 1) % kLookupsAhead;
-      --pending;
+void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end, int k, Visit visit, HitList& fwd,
+                  HitList& rev) {
+    struct Pending {
+        uint64_t mFwd;
+        uint64_t mRev;
+        int mPos;
+    };
+    Pending ring[kLookupsAhead];
+    size_t head = 0, pending = 0;
+    const char* bases = query.mBases.data();
+    const uint64_t mask = Mer::Mask();
+    const int top = 2 * (k - 1);
+    const size_t basesRead = end + static_cast<size_t>(k) - 1;
+    uint64_t f = 0, r = 0;
+    for (size_t i = 0; i < basesRead; ++i) {
+        const uint64_t code = (static_cast<unsigned char>(bases[i]) >> 1) & 3u;
+        f = (f >> 2) | (code << top);
+        r = ((r << 2) | (code ^ 2u)) & mask;
+        if (i + 1 < static_cast<size_t>(k)) continue;
+        const size_t pos = i + 1 - static_cast<size_t>(k);
+        if (!visit(pos, f)) continue;
+        if (pending == kLookupsAhead) {
+            const Pending& p = ring[head];
+            Record(index, p.mFwd, p.mPos, fwd);
+            Record(index, p.mRev, p.mPos, rev);
+            head = (head + 1) % kLookupsAhead;
+            --pending;
+        }
+        index.PrefetchValue(f);
+        index.PrefetchValue(r);
+        ring[(head + pending) % kLookupsAhead] = Pending{f, r, static_cast<int>(pos)};
+        ++pending;
+        // Half-way through the ring the slots requested above have arrived: fetch
+        // what they point to.
+        if (pending > kLookupsAhead / 2) {
+            const Pending& p = ring[(head + pending - 1 - kLookupsAhead / 2) % kLookupsAhead];
+            index.PrefetchValueLocations(p.mFwd);
+            index.PrefetchValueLocations(p.mRev);
+        }
     }
-    index.PrefetchValue(f);
-    index.PrefetchValue(r);
-    ring[(head + pending) % kLookupsAhead] = Pending{f, r, static_cast<int>(pos)};
-    ++pending;
-    // Half-way through the ring the slots requested above have arrived: fetch
-    // what they point to.
-    if (pending > kLookupsAhead / 2) {
-      const Pending& p = ring[(head + pending - 1 - kLookupsAhead / 2) % kLookupsAhead];
-      index.PrefetchValueLocations(p.mFwd);
-      index.PrefetchValueLocations(p.mRev);
+    for (; pending > 0; --pending, head = (head + 1) % kLookupsAhead) {
+        const Pending& p = ring[head];
+        Record(index, p.mFwd, p.mPos, fwd);
+        Record(index, p.mRev, p.mPos, rev);
     }
-  }
-  for (; pending > 0; --pending, head = (head + 1) % kLookupsAhead) {
-    const Pending& p = ring[head];
-    Record(index, p.mFwd, p.mPos, fwd);
-    Record(index, p.mRev, p.mPos, rev);
-  }
 }
 
 }  // namespace
 
 // Every step-th position below end.
 void Tovrin::CompareSampledQuery(const Sequence& query, size_t end, size_t step, HitList& fwd, HitList& rev) {
-  if (end == 0) return;
-  const int k = Mer::mMerSize;
-  if (k < 1 || k > 32) {  // no k-mer of such a length is ever found
-    for (size_t pos = 0; pos < end; pos += step) ReportProgress(pos);
-    return;
-  }
-  size_t untilNext = 0;  // positions to the next sampled one
-  LookupRolled(
-      mSourceIndex, query, end, k,
-      [&](size_t pos, uint64_t) {
-        if (untilNext != 0) {
-          --untilNext;
-          return false;
-        }
-        untilNext = step - 1;
-        ReportProgress(pos);
-        return true;
-      },
-      fwd, rev);
+    if (end == 0) return;
+    const int k = Mer::mMerSize;
+    if (k < 1 || k > 32) {  // no k-mer of such a length is ever found
+        for (size_t pos = 0; pos < end; pos += step) ReportProgress(pos);
+        return;
+    }
+    size_t untilNext = 0;  // positions to the next sampled one
+    LookupRolled(
+        mSourceIndex, query, end, k,
+        [&](size_t pos, uint64_t) {
+            if (untilNext != 0) {
+                --untilNext;
+                return false;
+            }
+            untilNext = step - 1;
+            ReportProgress(pos);
+            return true;
+        },
+        fwd, rev);
 }
 
 // Every position below end whose k-mer value passes the thinning test, which
 // is taken once per position on the rolled value.
 void Tovrin::CompareThinnedQuery(const Sequence& query, size_t end, HitList& fwd, HitList& rev) {
-  if (end == 0) return;
-  const int k = Mer::mMerSize;
-  if (k < 1 || k > 32) {  // no rolling value for a length the k-mer cannot hold, and no hit
-    for (size_t pos = 0; pos < end; ++pos) {
-      ReportProgress(pos);
-      // Built for the thinning test as ever: Mer reports a k-mer the query cannot hold.
-      (void)Mer(query, static_cast<int>(pos)).Value();
+    if (end == 0) return;
+    const int k = Mer::mMerSize;
+    if (k < 1 || k > 32) {  // no rolling value for a length the k-mer cannot hold, and no hit
+        for (size_t pos = 0; pos < end; ++pos) {
+            ReportProgress(pos);
+            // Built for the thinning test as ever: Mer reports a k-mer the query cannot hold.
+            (void)Mer(query, static_cast<int>(pos)).Value();
+        }
+        return;
     }
-    return;
-  }
-  const uint64_t modulus = mThinModulus, remainder = mThinRemainder;
-  LookupRolled(
-      mSourceIndex, query, end, k,
-      [&](size_t pos, uint64_t value) {
-        ReportProgress(pos);
-        return value % modulus == remainder;
-      },
-      fwd, rev);
+    const uint64_t modulus = mThinModulus, remainder = mThinRemainder;
+    LookupRolled(
+        mSourceIndex, query, end, k,
+        [&](size_t pos, uint64_t value) {
+            ReportProgress(pos);
+            return value % modulus == remainder;
+        },
+        fwd, rev);
 }
 
 void Tovrin::Compare() { CompareQueries(false); }
@@ -263,61 +263,64 @@ void Tovrin::Compare() { CompareQueries(false); }
 void Tovrin::CompareThinned() { CompareQueries(true); }
 
 void Tovrin::CompareQueries(bool thinned) {
-  if (!thinned && mSampleIncrement < 1) {
-    std::cout << "Compare: sample increment " << mSampleIncrement << " is below 1; nothing compared"
-              << std::endl;
-    return;
-  }
-  if (thinned && mThinModulus == 0) {
-    std::cout << "CompareThinned: thinning modulus is 0; nothing compared" << std::endl;
-    return;
-  }
-  const size_t step = thinned ? 1 : static_cast<size_t>(mSampleIncrement);
-  std::cout << "Compare query to source..." << std::endl;
-  const int k = Mer::mMerSize;
-  for (size_t q = 0; q < Queries.mSeqs.size(); ++q) {
-    // List q keeps what it held; later lists of an earlier comparison go. So
-    // a repeated comparison adds to query 0's hits only (kept for the Java
-    // application; see docs/compatibility.md).
-    FwdHitsVec.resize(q + 1);
-    RevHitsVec.resize(q + 1);
-    HitList& fwd = FwdHitsVec[q];
-    HitList& rev = RevHitsVec[q];
-    rev.mRevBit = kLocationRevBit;
-    const size_t freshFwd = fwd.mLookups.size(), freshRev = rev.mLookups.size();
-    for (HitList* list : {&fwd, &rev}) {
-      if (list->mLookups.empty()) list->mMerSize = k;
-      else if (list->mMerSize != k) list->mMerSize = 0;
+    if (!thinned && mSampleIncrement < 1) {
+        std::cout << "Compare: sample increment " << mSampleIncrement << " is below 1; nothing compared" << std::endl;
+        return;
     }
-    const Sequence& query = Queries.mSeqs[q];
-    const size_t len = query.mBases.size();
-    std::cout << "Query.size=" << len << std::endl;
-    // Positions below len - 31: the last one still holds a whole 32-base k-mer.
-    // A query of 31 bases or fewer has none. The bound is 31 whatever k is
-    // (kept for the Java application; see docs/compatibility.md).
-    const size_t end = len > 31 ? len - 31 : 0;
-    // Sampled: room for one lookup per visited position, so the lists never
-    // move while they grow (pages never written stay unused). Thinned lists
-    // grow as needed: few positions pass the test, and a reserve sized for
-    // them measured larger than growing.
-    if (!thinned) {
-      const size_t visits = (end + step - 1) / step;
-      for (HitList* list : {&fwd, &rev}) {
-        const size_t had = list->mLookups.capacity();
-        list->mLookups.reserve(list->mLookups.size() + visits);
-        // A fresh block: huge pages where the kernel gives them on request,
-        // fewer page faults while the list fills.
-        if (list->mLookups.capacity() != had)
-          AdviseHugePages(list->mLookups.data() + list->mLookups.size(),
-                          (list->mLookups.capacity() - list->mLookups.size()) * sizeof(HitLookup));
-      }
+    if (thinned && mThinModulus == 0) {
+        std::cout << "CompareThinned: thinning modulus is 0; nothing compared" << std::endl;
+        return;
     }
-    if (thinned) CompareThinnedQuery(query, end, fwd, rev);
-    else CompareSampledQuery(query, end, step, fwd, rev);
-    std::cout << "done." << std::endl;
-    int removed = SettleLookups(mSourceIndex, fwd, freshFwd, !thinned);
-    std::cout << "Removing redundant entries..." << std::flush;
-    removed += SettleLookups(mSourceIndex, rev, freshRev, false);
-    std::cout << removed << " removed." << std::endl;
-  }
+    const size_t step = thinned ? 1 : static_cast<size_t>(mSampleIncrement);
+    std::cout << "Compare query to source..." << std::endl;
+    const int k = Mer::mMerSize;
+    for (size_t q = 0; q < Queries.mSeqs.size(); ++q) {
+        // List q keeps what it held; later lists of an earlier comparison go. So
+        // a repeated comparison adds to query 0's hits only (kept for the Java
+        // application; see docs/compatibility.md).
+        FwdHitsVec.resize(q + 1);
+        RevHitsVec.resize(q + 1);
+        HitList& fwd = FwdHitsVec[q];
+        HitList& rev = RevHitsVec[q];
+        rev.mRevBit = kLocationRevBit;
+        const size_t freshFwd = fwd.mLookups.size(), freshRev = rev.mLookups.size();
+        for (HitList* list : {&fwd, &rev}) {
+            if (list->mLookups.empty())
+                list->mMerSize = k;
+            else if (list->mMerSize != k)
+                list->mMerSize = 0;
+        }
+        const Sequence& query = Queries.mSeqs[q];
+        const size_t len = query.mBases.size();
+        std::cout << "Query.size=" << len << std::endl;
+        // Positions below len - 31: the last one still holds a whole 32-base k-mer.
+        // A query of 31 bases or fewer has none. The bound is 31 whatever k is
+        // (kept for the Java application; see docs/compatibility.md).
+        const size_t end = len > 31 ? len - 31 : 0;
+        // Sampled: room for one lookup per visited position, so the lists never
+        // move while they grow (pages never written stay unused). Thinned lists
+        // grow as needed: few positions pass the test, and a reserve sized for
+        // them measured larger than growing.
+        if (!thinned) {
+            const size_t visits = (end + step - 1) / step;
+            for (HitList* list : {&fwd, &rev}) {
+                const size_t had = list->mLookups.capacity();
+                list->mLookups.reserve(list->mLookups.size() + visits);
+                // A fresh block: huge pages where the kernel gives them on request,
+                // fewer page faults while the list fills.
+                if (list->mLookups.capacity() != had)
+                    AdviseHugePages(list->mLookups.data() + list->mLookups.size(),
+                                    (list->mLookups.capacity() - list->mLookups.size()) * sizeof(HitLookup));
+            }
+        }
+        if (thinned)
+            CompareThinnedQuery(query, end, fwd, rev);
+        else
+            CompareSampledQuery(query, end, step, fwd, rev);
+        std::cout << "done." << std::endl;
+        int removed = SettleLookups(mSourceIndex, fwd, freshFwd, !thinned);
+        std::cout << "Removing redundant entries..." << std::flush;
+        removed += SettleLookups(mSourceIndex, rev, freshRev, false);
+        std::cout << removed << " removed." << std::endl;
+    }
 }

@@ -15,37 +15,37 @@
 template <class Summary>
 class LookupMemo {
 public:
-  explicit LookupMemo(int slotBits) : mShift(64 - slotBits), mSlotCount(size_t(1) << slotBits) {}
+    explicit LookupMemo(int slotBits) : mShift(64 - slotBits), mSlotCount(size_t(1) << slotBits) {}
 
-  // The summary stored for (key, count), or nullptr.
-  const Summary* Find(uint64_t key, uint32_t count) const {
-    if (mSlots.empty()) return nullptr;
-    const Slot& s = mSlots[Index(key, count)];
-    return s.mCount == count && s.mKey == key ? &s.mSummary : nullptr;
-  }
-  // Keeps summary for (key, count), count > 0, in place of what its slot held.
-  void Store(uint64_t key, uint32_t count, const Summary& summary) {
-    if (mSlots.empty()) mSlots.resize(mSlotCount);
-    mSlots[Index(key, count)] = Slot{key, count, summary};
-  }
-  // Forgets every summary.
-  void Clear() {
-    for (Slot& s : mSlots) s.mCount = 0;
-  }
+    // The summary stored for (key, count), or nullptr.
+    const Summary* Find(uint64_t key, uint32_t count) const {
+        if (mSlots.empty()) return nullptr;
+        const Slot& s = mSlots[Index(key, count)];
+        return s.mCount == count && s.mKey == key ? &s.mSummary : nullptr;
+    }
+    // Keeps summary for (key, count), count > 0, in place of what its slot held.
+    void Store(uint64_t key, uint32_t count, const Summary& summary) {
+        if (mSlots.empty()) mSlots.resize(mSlotCount);
+        mSlots[Index(key, count)] = Slot{key, count, summary};
+    }
+    // Forgets every summary.
+    void Clear() {
+        for (Slot& s : mSlots) s.mCount = 0;
+    }
 
 private:
-  struct Slot {
-    uint64_t mKey = 0;
-    uint32_t mCount = 0;  // 0: empty (a lookup has at least one location)
-    Summary mSummary{};
-  };
-  size_t Index(uint64_t key, uint32_t count) const {
-    return size_t(((key ^ (uint64_t(count) << 40)) * 0x9E3779B97F4A7C15ull) >> mShift);
-  }
+    struct Slot {
+        uint64_t mKey = 0;
+        uint32_t mCount = 0;  // 0: empty (a lookup has at least one location)
+        Summary mSummary{};
+    };
+    size_t Index(uint64_t key, uint32_t count) const {
+        return size_t(((key ^ (uint64_t(count) << 40)) * 0x9E3779B97F4A7C15ull) >> mShift);
+    }
 
-  int mShift;
-  size_t mSlotCount;
-  std::vector<Slot> mSlots;
+    int mShift;
+    size_t mSlotCount;
+    std::vector<Slot> mSlots;
 };
 
 // Lookups of at least this many locations are summarised: below, expanding

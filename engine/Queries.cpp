@@ -4,8 +4,8 @@
 
 // The reader reports an unopenable file itself and then leaves Queries as it was.
 void Tovrin::ReadQueries(std::string path) {
-  FASTAFile reader;
-  reader.Read(path, Queries);
+    FASTAFile reader;
+    reader.Read(path, Queries);
 }
 
 int Tovrin::GetNumQueries() { return static_cast<int>(Queries.mSeqs.size()); }

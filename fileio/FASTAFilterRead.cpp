@@ -10,11 +10,10 @@
 
 namespace {
 
-constexpr size_t kMinRoom = 2000;   // records the collection keeps room for
+constexpr size_t kMinRoom = 2000;  // records the collection keeps room for
 
-void AddFilteredLine(const std::string& line, SequenceVector& v, long i)
-{
-    if (i < 0) return;   // no record yet: nothing to add to
+void AddFilteredLine(const std::string& line, SequenceVector& v, long i) {
+    if (i < 0) return;  // no record yet: nothing to add to
     std::vector<char>& bases = v.mSeqs[static_cast<size_t>(i)].mBases;
     for (char c : line)
         if (IsBase(c)) bases.push_back(c);
@@ -22,8 +21,7 @@ void AddFilteredLine(const std::string& line, SequenceVector& v, long i)
 
 }  // namespace
 
-bool FASTAFile::Read0(std::string path, SequenceVector& v)
-{
+bool FASTAFile::Read0(std::string path, SequenceVector& v) {
     Sequence work;
     v.mSeqs.clear();
     std::ifstream in(path, std::ios::in | std::ios::binary);
@@ -46,7 +44,7 @@ bool FASTAFile::Read0(std::string path, SequenceVector& v)
                 if (v.mSeqs.capacity() < kMinRoom) v.mSeqs.reserve(kMinRoom);
                 ++i;
             } else {
-                AddFilteredLine(line, v, i);   // bases of a cut line are still whole
+                AddFilteredLine(line, v, i);  // bases of a cut line are still whole
             }
         }
         if (stopped) {
@@ -58,8 +56,7 @@ bool FASTAFile::Read0(std::string path, SequenceVector& v)
     return true;
 }
 
-bool FASTAFile::Read0(std::string path, Sequence& s)
-{
+bool FASTAFile::Read0(std::string path, Sequence& s) {
     SequenceVector all;
     const bool ok = Read0(path, all);
     if (!all.mSeqs.empty()) s = std::move(all.mSeqs[0]);

@@ -11,13 +11,12 @@
 
 namespace {
 
-constexpr size_t kGrowStep = 300;   // the collection grows by this many records at a time
+constexpr size_t kGrowStep = 300;  // the collection grows by this many records at a time
 
 // Gives a finished record's unused residue capacity back when it is large
 // (a short read in a mReserve-sized buffer, or the last doubling of a long
 // record), so that many reads or a long chromosome do not hold twice their size.
-void ReleaseSlack(Sequence* rec)
-{
+void ReleaseSlack(Sequence* rec) {
     if (rec == nullptr) return;
     std::vector<char>& b = rec->mBases;
     const size_t slack = b.capacity() - b.size();
@@ -27,14 +26,13 @@ void ReleaseSlack(Sequence* rec)
 // Reads records into v.mSeqs from index i + 1 on; sequence lines go to record
 // i (none while i < 0). Returns the index of the last record read into.
 // v.mSeqs is grown in steps and must be cut to the result + 1 by the caller.
-long ReadRecords(std::istream& in, SequenceVector& v, long i, int reserve)
-{
+long ReadRecords(std::istream& in, SequenceVector& v, long i, int reserve) {
     LineBlockReader reader(in);
     Sequence* rec = i >= 0 ? &v.mSeqs[static_cast<size_t>(i)] : nullptr;
-    std::string header;       // header text, gathered across pieces of a long line
-    bool isHeader = false;    // the current line is a header line
-    bool cut = false;         // a NUL has ended the current line's text
-    size_t lineLen = 0;       // residues the current line has added so far
+    std::string header;     // header text, gathered across pieces of a long line
+    bool isHeader = false;  // the current line is a header line
+    bool cut = false;       // a NUL has ended the current line's text
+    size_t lineLen = 0;     // residues the current line has added so far
 
     char* text;
     size_t len;
@@ -98,8 +96,7 @@ long ReadRecords(std::istream& in, SequenceVector& v, long i, int reserve)
 
 }  // namespace
 
-bool FASTAFile::Read(std::istream& in, SequenceVector& v)
-{
+bool FASTAFile::Read(std::istream& in, SequenceVector& v) {
     v.mSeqs.clear();
     v.mSeqs.resize(kGrowStep);
     const long i = ReadRecords(in, v, -1, mReserve);
@@ -107,15 +104,13 @@ bool FASTAFile::Read(std::istream& in, SequenceVector& v)
     return i + 1 >= 1;
 }
 
-bool FASTAFile::Append(std::istream& in, SequenceVector& v)
-{
+bool FASTAFile::Append(std::istream& in, SequenceVector& v) {
     const long i = ReadRecords(in, v, static_cast<long>(v.mSeqs.size()) - 1, mReserve);
     v.mSeqs.resize(static_cast<size_t>(i + 1));
     return !v.mSeqs.empty();
 }
 
-bool FASTAFile::Read(std::string path, SequenceVector& v)
-{
+bool FASTAFile::Read(std::string path, SequenceVector& v) {
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in) {
         ReportOpenFailed(path, true);
@@ -124,16 +119,14 @@ bool FASTAFile::Read(std::string path, SequenceVector& v)
     return Read(in, v);
 }
 
-bool FASTAFile::Read(std::istream& in, Sequence& s)
-{
+bool FASTAFile::Read(std::istream& in, Sequence& s) {
     SequenceVector all;
     const bool ok = Read(in, all);
     if (!all.mSeqs.empty()) s = std::move(all.mSeqs[0]);
     return ok;
 }
 
-bool FASTAFile::Read(std::string path, Sequence& s)
-{
+bool FASTAFile::Read(std::string path, Sequence& s) {
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in) return false;
     return Read(in, s);

@@ -16,8 +16,7 @@ struct LinePiece {
     bool broken = false;    // the stream failed without giving a character
 };
 
-LinePiece ReadPiece(std::istream& in, char* buf, int size)
-{
+LinePiece ReadPiece(std::istream& in, char* buf, int size) {
     LinePiece p;
     in.getline(buf, size);
     const std::streamsize got = in.gcount();
@@ -25,7 +24,7 @@ LinePiece ReadPiece(std::istream& in, char* buf, int size)
     p.hasNul = p.len != 0 && static_cast<std::streamsize>(p.len) < got - 1;
     if (in.fail() && !in.eof() && !in.bad()) {
         if (got == size - 1)
-            p.overLong = true;   // size - 1 characters stored and no newline yet
+            p.overLong = true;  // size - 1 characters stored and no newline yet
         else
             p.broken = true;
     } else if (in.bad()) {
@@ -35,20 +34,18 @@ LinePiece ReadPiece(std::istream& in, char* buf, int size)
 }
 
 // Skips the rest of a line that did not fit the buffer and says so.
-void SkipRestOfHeader(std::istream& in, int size)
-{
+void SkipRestOfHeader(std::istream& in, int size) {
     in.clear();
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    std::cout << "FASTA header line longer than " << (size - 1)
-              << " characters, the rest of it was skipped" << std::endl;
+    std::cout << "FASTA header line longer than " << (size - 1) << " characters, the rest of it was skipped"
+              << std::endl;
 }
 
 }  // namespace
 
-bool FASTAFile::GetNextRead(std::istream& in, char* buf, int size, Sequence& s)
-{
+bool FASTAFile::GetNextRead(std::istream& in, char* buf, int size, Sequence& s) {
     s.mBases.clear();
-    if (buf == nullptr || size < 2) return false;   // no room for a single character
+    if (buf == nullptr || size < 2) return false;  // no room for a single character
 
     if (buf[0] == '1') {
         const LinePiece p = ReadPiece(in, buf, size);
@@ -66,7 +63,7 @@ bool FASTAFile::GetNextRead(std::istream& in, char* buf, int size, Sequence& s)
         if (p.broken) return false;
         if (buf[0] == '>') {
             if (p.overLong) SkipRestOfHeader(in, size);
-            return true;   // stays in buf as the next record's header
+            return true;  // stays in buf as the next record's header
         }
         // A sequence line, read whole in pieces when it is longer than the buffer.
         std::vector<char>& bases = s.mBases;

@@ -7,10 +7,9 @@
 
 namespace {
 
-constexpr size_t kFlushAt = 1 << 16;   // bytes gathered before each stream write
+constexpr size_t kFlushAt = 1 << 16;  // bytes gathered before each stream write
 
-void WriteRecord(std::ostream& os, const Sequence& s, int width, std::string& out)
-{
+void WriteRecord(std::ostream& os, const Sequence& s, int width, std::string& out) {
     out += '>';
     out += s.mName;
     out += ' ';
@@ -31,8 +30,7 @@ void WriteRecord(std::ostream& os, const Sequence& s, int width, std::string& ou
     }
 }
 
-void WriteAll(std::ostream& os, const std::vector<Sequence>& seqs, int width)
-{
+void WriteAll(std::ostream& os, const std::vector<Sequence>& seqs, int width) {
     std::string out;
     out.reserve(kFlushAt + 1024);
     for (const Sequence& s : seqs) WriteRecord(os, s, width, out);
@@ -41,24 +39,18 @@ void WriteAll(std::ostream& os, const std::vector<Sequence>& seqs, int width)
 
 }  // namespace
 
-void FASTAFile::Write(std::ostream& os, const SequenceVector& v)
-{
-    WriteAll(os, v.mSeqs, mLineWidth);
-}
+void FASTAFile::Write(std::ostream& os, const SequenceVector& v) { WriteAll(os, v.mSeqs, mLineWidth); }
 
-void FASTAFile::Write(std::ostream& os, const Sequence& s)
-{
+void FASTAFile::Write(std::ostream& os, const Sequence& s) {
     std::string out;
     WriteRecord(os, s, mLineWidth, out);
     os.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
-void FASTAFile::Write(std::string path, const SequenceVector& v)
-{
+void FASTAFile::Write(std::string path, const SequenceVector& v) {
     WriteToFile(path, [&](std::ostream& os) { Write(os, v); });
 }
 
-void FASTAFile::Write(std::string path, const Sequence& s)
-{
+void FASTAFile::Write(std::string path, const Sequence& s) {
     WriteToFile(path, [&](std::ostream& os) { Write(os, s); });
 }

@@ -4,8 +4,7 @@
 #include <cstring>
 
 LineBlockReader::LineBlockReader(std::istream& in, size_t blockSize)
-    : mIn(in), mBlockSize(blockSize < 1 ? 1 : blockSize)
-{
+    : mIn(in), mBlockSize(blockSize < 1 ? 1 : blockSize) {
     // The length of a seekable stream lets readers size records without
     // overshooting the input, and a short input a short block; a stream that
     // cannot seek is left as it is.
@@ -29,14 +28,12 @@ LineBlockReader::LineBlockReader(std::istream& in, size_t blockSize)
     mBuf.reset(new char[mBlockSize + 1]);
 }
 
-size_t LineBlockReader::Remaining() const
-{
+size_t LineBlockReader::Remaining() const {
     if (mUnread == SIZE_MAX) return SIZE_MAX;
     return mUnread + (mEnd - mPos);
 }
 
-void LineBlockReader::Fill()
-{
+void LineBlockReader::Fill() {
     // The stream stops giving data at end of input, or when it has failed
     // (then it never will); either ends the input.
     mIn.read(mBuf.get() + mEnd, static_cast<std::streamsize>(mBlockSize - mEnd));
@@ -48,8 +45,7 @@ void LineBlockReader::Fill()
     if (!mIn.good() || got <= 0) mAtEnd = true;
 }
 
-bool LineBlockReader::Next(char*& text, size_t& len, bool& first, bool& last)
-{
+bool LineBlockReader::Next(char*& text, size_t& len, bool& first, bool& last) {
     char* buf = mBuf.get();
     for (;;) {
         if (mPos < mEnd) {

@@ -30,10 +30,10 @@ private:
 
     std::istream& mIn;
     size_t mBlockSize;
-    std::unique_ptr<char[]> mBuf;   // mBlockSize + 1 bytes: room for a terminator after any piece
-    size_t mPos = 0;                // next unread byte of the block
-    size_t mEnd = 0;                // end of the valid bytes of the block
-    bool mAtEnd = false;            // the stream has nothing more to give
-    bool mInLine = false;           // the last piece did not end its line
-    size_t mUnread = SIZE_MAX;      // bytes still in the stream, when its length is known
+    std::unique_ptr<char[]> mBuf;  // mBlockSize + 1 bytes: room for a terminator after any piece
+    size_t mPos = 0;               // next unread byte of the block
+    size_t mEnd = 0;               // end of the valid bytes of the block
+    bool mAtEnd = false;           // the stream has nothing more to give
+    bool mInLine = false;          // the last piece did not end its line
+    size_t mUnread = SIZE_MAX;     // bytes still in the stream, when its length is known
 };

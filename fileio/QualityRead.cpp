@@ -13,18 +13,14 @@
 
 namespace {
 
-constexpr size_t kGrowStep = 300;   // the collection grows by this many records at a time
+constexpr size_t kGrowStep = 300;  // the collection grows by this many records at a time
 
-bool IsSeparator(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n';
-}
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // Gives a finished record's unused value capacity back when it is large (a
 // short read in a mReserve-sized buffer), so that many reads do not each hold
 // mReserve values.
-void ReleaseSlack(SequenceQuality* q)
-{
+void ReleaseSlack(SequenceQuality* q) {
     if (q == nullptr) return;
     std::vector<int>& values = q->mQuals;
     const size_t slack = values.capacity() - values.size();
@@ -33,10 +29,9 @@ void ReleaseSlack(SequenceQuality* q)
 
 // The standard reader's loop. Lines of any length are read whole; the text of
 // a line ends at its first NUL. Returns the number of records read.
-size_t ReadQualRecords(std::istream& in, SequenceQualityVector& v, int reserve, bool warnWhiteSpace)
-{
+size_t ReadQualRecords(std::istream& in, SequenceQualityVector& v, int reserve, bool warnWhiteSpace) {
     LineBlockReader reader(in);
-    std::string longLine;   // a line longer than the reader's block, gathered
+    std::string longLine;  // a line longer than the reader's block, gathered
     long i = -1;
     SequenceQuality* rec = nullptr;
     char* text;
@@ -48,7 +43,7 @@ size_t ReadQualRecords(std::istream& in, SequenceQualityVector& v, int reserve, 
             if (first) longLine.clear();
             longLine.append(text, len);
             if (!last) continue;
-            line = longLine.data();   // zero-terminated and writable
+            line = longLine.data();  // zero-terminated and writable
         }
         DropLineEndCR(line, std::strlen(line));
         if (line[0] == '>') {
@@ -76,8 +71,7 @@ size_t ReadQualRecords(std::istream& in, SequenceQualityVector& v, int reserve, 
 
 // A GetLine-based reader stopped at a line it could not read whole: keep the
 // values of the words that lie wholly in the part delivered.
-void KeepWholeWords(std::istream& in, std::string& line)
-{
+void KeepWholeWords(std::istream& in, std::string& line) {
     in.clear();
     const int next = in.peek();
     if (next == std::char_traits<char>::eof() || IsSeparator(static_cast<char>(next))) return;
@@ -88,8 +82,7 @@ void KeepWholeWords(std::istream& in, std::string& line)
 // Shared loop of ReadQualX and ReadQual0. splitName: name and description
 // from the header as the standard reader does; otherwise the whole header text
 // is the description. False when reading stopped before the end of input.
-bool ReadQualLines(std::istream& in, SequenceQualityVector& v, bool splitName, const std::string& what)
-{
+bool ReadQualLines(std::istream& in, SequenceQualityVector& v, bool splitName, const std::string& what) {
     SequenceQuality work;
     v.mRecords.clear();
     long i = -1;
@@ -124,15 +117,13 @@ bool ReadQualLines(std::istream& in, SequenceQualityVector& v, bool splitName, c
 
 }  // namespace
 
-bool FASTAFile::ReadQual(std::istream& in, SequenceQualityVector& v)
-{
+bool FASTAFile::ReadQual(std::istream& in, SequenceQualityVector& v) {
     v.mRecords.clear();
     v.mRecords.resize(kGrowStep);
     return ReadQualRecords(in, v, mReserve, true) >= 1;
 }
 
-bool FASTAFile::ReadQual(std::string path, SequenceQualityVector& v)
-{
+bool FASTAFile::ReadQual(std::string path, SequenceQualityVector& v) {
     v.mRecords.clear();
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in) {
@@ -143,8 +134,7 @@ bool FASTAFile::ReadQual(std::string path, SequenceQualityVector& v)
     return ReadQualRecords(in, v, mReserve, false) >= 1;
 }
 
-bool FASTAFile::ReadQual(std::string path, SequenceQuality& q)
-{
+bool FASTAFile::ReadQual(std::string path, SequenceQuality& q) {
     SequenceQualityVector all;
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in) {
@@ -158,13 +148,11 @@ bool FASTAFile::ReadQual(std::string path, SequenceQuality& q)
     return ok;
 }
 
-bool FASTAFile::ReadQualX(std::istream& in, SequenceQualityVector& v)
-{
+bool FASTAFile::ReadQualX(std::istream& in, SequenceQualityVector& v) {
     return ReadQualLines(in, v, true, "Quality file");
 }
 
-bool FASTAFile::ReadQual0(std::string path, SequenceQualityVector& v)
-{
+bool FASTAFile::ReadQual0(std::string path, SequenceQualityVector& v) {
     v.mRecords.clear();
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in) {

@@ -4,8 +4,7 @@
 #include "fileio/FASTAFile.h"
 #include "fileio/FileSupport.h"
 
-void FASTAFile::WriteQual(std::ostream& out, const SequenceQuality& q)
-{
+void FASTAFile::WriteQual(std::ostream& out, const SequenceQuality& q) {
     out << '>' << q.mName << ' ' << q.mDescription << std::endl;
     const size_t n = q.mQuals.size();
     // A width below 1 cannot wrap: the values then go on one line.
@@ -15,23 +14,20 @@ void FASTAFile::WriteQual(std::ostream& out, const SequenceQuality& q)
         if (k % w == 0)
             out << std::endl;
         else
-            out << ' ';   // also after the last value of a short last line
+            out << ' ';  // also after the last value of a short last line
     }
     if (n % w != 0) out << std::endl;
 }
 
-void FASTAFile::WriteQual(std::ostream& out, const SequenceQualityVector& v)
-{
+void FASTAFile::WriteQual(std::ostream& out, const SequenceQualityVector& v) {
     for (const SequenceQuality& q : v.mRecords) WriteQual(out, q);
 }
 
-void FASTAFile::WriteQual(std::string path, const SequenceQualityVector& v)
-{
+void FASTAFile::WriteQual(std::string path, const SequenceQualityVector& v) {
     WriteToFile(path, [&](std::ostream& os) { WriteQual(os, v); });
 }
 
-void FASTAFile::WriteQual(std::string path, const SequenceQuality& q)
-{
+void FASTAFile::WriteQual(std::string path, const SequenceQuality& q) {
     SequenceQualityVector one;
     one.mRecords.push_back(q);
     WriteQual(path, one);

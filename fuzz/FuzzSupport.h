@@ -61,10 +61,10 @@ inline const std::string& WriteScratch(const uint8_t* data, size_t size) {
 }
 
 // A fuzz target's own check failed: report and crash so that libFuzzer keeps the input.
-#define FUZZ_CHECK(cond)                                                          \
-    do {                                                                          \
-        if (!(cond)) {                                                            \
+#define FUZZ_CHECK(cond)                                                             \
+    do {                                                                             \
+        if (!(cond)) {                                                               \
             fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            abort();                                                              \
-        }                                                                         \
+            abort();                                                                 \
+        }                                                                            \
     } while (0)

@@ -37,11 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Tovrin::SetMerSize(k);
     t.SetScale(scale);
     t.mSampleIncrement = step;
-    if (mode & 1) t.ReadSourceThinned(srcPath);
-    else t.ReadSource(srcPath);
+    if (mode & 1)
+        t.ReadSourceThinned(srcPath);
+    else
+        t.ReadSource(srcPath);
     t.ReadQueries(qryPath);
-    if (mode & 2) t.CompareThinned();
-    else t.Compare();
+    if (mode & 2)
+        t.CompareThinned();
+    else
+        t.Compare();
     if (mode & 4) t.ReadQueries(srcPath);  // stale hit lists against other queries
     t.ComputeStats();
     t.InitPixels();

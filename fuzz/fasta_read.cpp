@@ -35,8 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Sequence s;
         s.mName = "untouched";
         f.Read(in, s);
-        if (model.empty()) FUZZ_CHECK(s.mName == "untouched");
-        else ExpectRecord(model[0], s);
+        if (model.empty())
+            FUZZ_CHECK(s.mName == "untouched");
+        else
+            ExpectRecord(model[0], s);
     }
     {
         // Text before the first header extends the last record already held.

@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input{data, size};
     const uint8_t mode = input.Byte();
-    Mer::mMerSize = input.Byte() % 34;                 // 0 and 33 are outside 1..32
+    Mer::mMerSize = input.Byte() % 34;                        // 0 and 33 are outside 1..32
     const int first = static_cast<int8_t>(input.Byte()) % 4;  // -3..3
     const int last = static_cast<int8_t>(input.Byte()) % 4;
-    const int step = static_cast<int8_t>(input.Byte());       // -128..127
+    const int step = static_cast<int8_t>(input.Byte());  // -128..127
     const unsigned long long mod = input.Byte();
     const unsigned long long rem = input.Byte();
     const std::string text = input.Rest();
@@ -34,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     squeezed.mMap.mMaxBits = 1 + ((mode >> 2) & 1);
     for (SourceMerIndex* x : {&index, &squeezed}) {
         std::istringstream in(text);
-        if (mode & 1) x->AddToHashMapThinned(in, first, last, mod, rem);
-        else x->AddToHashMapSampled(in, first, last, step);
+        if (mode & 1)
+            x->AddToHashMapThinned(in, first, last, mod, rem);
+        else
+            x->AddToHashMapSampled(in, first, last, step);
     }
 
     long long total = 0;

@@ -27,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (pos >= n) break;
         }
         int b = 0, e = 0;
-        if (FindNextDouble(s, start, b, e) == 0) FUZZ_CHECK(0 <= b && b <= e && e < n);
-        else FUZZ_CHECK(b == -1 && e == -1);
+        if (FindNextDouble(s, start, b, e) == 0)
+            FUZZ_CHECK(0 <= b && b <= e && e < n);
+        else
+            FUZZ_CHECK(b == -1 && e == -1);
     }
     std::vector<double> all;
     FUZZ_CHECK(GetAllDoubles(s, all) == static_cast<int>(all.size()));

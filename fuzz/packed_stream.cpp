@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<Sequence3Bit> got;
     size_t calls = 0;
     while (!StreamDone(in)) {
-        const bool ok = trim ? read.GetNextReadTrimLowQual(in, buf.get(), bufSize)
-                             : read.GetNextRead(in, buf.get(), bufSize);
+        const bool ok =
+            trim ? read.GetNextReadTrimLowQual(in, buf.get(), bufSize) : read.GetNextRead(in, buf.get(), bufSize);
         if (!ok) break;
         FUZZ_CHECK(read.mBaseSize >= 0 && static_cast<size_t>(read.mBaseSize) <= text.size());
         FUZZ_CHECK(read.mWords.size() * 10 >= static_cast<size_t>(read.mBaseSize));

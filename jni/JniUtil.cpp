@@ -17,28 +17,26 @@ const char* const kNullStringMessage = "null string";
 const char* const kOutOfMemoryMessage = "native memory allocation failed";
 
 extern "C" JNIEXPORT void SWIG_JavaThrowException(JNIEnv* jenv, SWIG_JavaExceptionCodes code, const char* msg) {
-  const SWIG_JavaExceptions_t* e = java_exceptions;
-  while (e->code != code && e->code != 0) ++e;
-  jenv->ExceptionClear();
-  jclass cls = jenv->FindClass(e->java_exception);
-  if (cls) {
-    jenv->ThrowNew(cls, msg);
-    jenv->DeleteLocalRef(cls);
-  }
+    const SWIG_JavaExceptions_t* e = java_exceptions;
+    while (e->code != code && e->code != 0) ++e;
+    jenv->ExceptionClear();
+    jclass cls = jenv->FindClass(e->java_exception);
+    if (cls) {
+        jenv->ThrowNew(cls, msg);
+        jenv->DeleteLocalRef(cls);
+    }
 }
 
-void ThrowNullHandle(JNIEnv* env) {
-  SWIG_JavaThrowException(env, SWIG_JavaNullPointerException, kNullHandleMessage);
-}
+void ThrowNullHandle(JNIEnv* env) { SWIG_JavaThrowException(env, SWIG_JavaNullPointerException, kNullHandleMessage); }
 
 JavaUtfChars::JavaUtfChars(JNIEnv* env, jstring s) : mEnv(env), mString(s), mChars(nullptr) {
-  if (!s) {
-    SWIG_JavaThrowException(env, SWIG_JavaNullPointerException, kNullStringMessage);
-    return;
-  }
-  mChars = env->GetStringUTFChars(s, nullptr);
+    if (!s) {
+        SWIG_JavaThrowException(env, SWIG_JavaNullPointerException, kNullStringMessage);
+        return;
+    }
+    mChars = env->GetStringUTFChars(s, nullptr);
 }
 
 JavaUtfChars::~JavaUtfChars() {
-  if (mChars) mEnv->ReleaseStringUTFChars(mString, mChars);
+    if (mChars) mEnv->ReleaseStringUTFChars(mString, mChars);
 }

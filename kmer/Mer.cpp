@@ -92,16 +92,14 @@ bool SequenceFits(const Sequence& s, int start) {
     if (start >= 0 && len - start >= Mer::mMerSize) return true;
     std::cout << kSizeError << std::endl;
     std::cout << "diff=" << len - start << std::endl;
-    std::cout << "Seq.size=" << len << "\tmerStart=" << start << " MerSize=" << Mer::mMerSize
-              << std::endl;
+    std::cout << "Seq.size=" << len << "\tmerStart=" << start << " MerSize=" << Mer::mMerSize << std::endl;
     return false;
 }
 
 bool PackedFits(const Sequence3Bit& s, int start, const char* startLabel) {
     if (start >= 0 && (long)s.mBaseSize - start >= Mer::mMerSize) return true;
     std::cout << kSizeError << std::endl;
-    std::cout << "Seq.size=" << s.mBaseSize << startLabel << start << " MerSize=" << Mer::mMerSize
-              << std::endl;
+    std::cout << "Seq.size=" << s.mBaseSize << startLabel << start << " MerSize=" << Mer::mMerSize << std::endl;
     return false;
 }
 

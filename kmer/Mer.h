@@ -63,7 +63,10 @@ public:
 
 private:
     Mer(uint64_t v, int) : mHigh(uint32_t(v >> 32)), mLow(uint32_t(v)) {}
-    void SetValue(uint64_t v) { mHigh = uint32_t(v >> 32); mLow = uint32_t(v); }
+    void SetValue(uint64_t v) {
+        mHigh = uint32_t(v >> 32);
+        mLow = uint32_t(v);
+    }
 };
 
 // mHigh ^ mLow.

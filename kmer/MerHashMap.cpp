@@ -98,8 +98,8 @@ void MerHashMap<HashF, Location>::AddToHashMapSampled(const Sequence3Bit& read, 
 }
 
 template <class HashF, class Location>
-void MerHashMap<HashF, Location>::AddToHashMapThinned(const Sequence3Bit& read, int /*readIdx*/,
-                                                      unsigned long long mod, unsigned long long rem) {
+void MerHashMap<HashF, Location>::AddToHashMapThinned(const Sequence3Bit& read, int /*readIdx*/, unsigned long long mod,
+                                                      unsigned long long rem) {
     mMap.Reserve(CountThinned(read, mod, rem));
     IndexThinned(read, mod, rem);
 }
@@ -184,8 +184,8 @@ void MerHashMap<HashF, Location>::AddToHashMapSampled(std::istream& in, int firs
 }
 
 template <class HashF, class Location>
-void MerHashMap<HashF, Location>::AddToHashMapThinned(std::istream& in, int first, int last,
-                                                      unsigned long long mod, unsigned long long rem) {
+void MerHashMap<HashF, Location>::AddToHashMapThinned(std::istream& in, int first, int last, unsigned long long mod,
+                                                      unsigned long long rem) {
     StreamLoad(in, first, last, MerSortedIndex::Select{true, 0, mod, rem});
 }
 

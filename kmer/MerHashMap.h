@@ -45,10 +45,10 @@ using MerLocationVecT = std::vector<L>;
 // One hit of a query k-mer.
 template <class L>
 struct MerSearchResult {
-    L mLocation;      // stored location; mRev set for reverse-complement hits
-    int mQueryPos;    // query position looked up
-    int mCount;       // locations the k-mer had in the index at lookup time
-    int mReserved;    // 0
+    L mLocation;    // stored location; mRev set for reverse-complement hits
+    int mQueryPos;  // query position looked up
+    int mCount;     // locations the k-mer had in the index at lookup time
+    int mReserved;  // 0
 };
 
 template <class L>
@@ -60,11 +60,11 @@ using MerSearchResultVec = std::vector<MerSearchResult<L>>;
 template <class HashF, class Location>
 class MerHashMap {
 public:
-    MerSortedIndex mMap;            // k-mer value -> locations, stored order kept
-    Sequence3BitVector mReads;      // the loaded reads, packed, in load order
+    MerSortedIndex mMap;                  // k-mer value -> locations, stored order kept
+    Sequence3BitVector mReads;            // the loaded reads, packed, in load order
     std::vector<std::string> mReadNames;  // mName of each loaded read
     std::vector<int> mReadSizes;          // mBaseSize of each loaded read
-    int mMaxLocations;              // most locations kept per k-mer; INT_MAX keeps all
+    int mMaxLocations;                    // most locations kept per k-mer; INT_MAX keeps all
 
     explicit MerHashMap(size_t bucketHint = 100);
 
@@ -77,15 +77,13 @@ public:
     // The index addresses at most 2^32 - 1 bases and single locations in all: a
     // load beyond that throws std::bad_alloc and leaves the index as it was.
     void AddToHashMapSampled(std::istream& in, int first, int last, int step);
-    void AddToHashMapThinned(std::istream& in, int first, int last, unsigned long long mod,
-                             unsigned long long rem);
+    void AddToHashMapThinned(std::istream& in, int first, int last, unsigned long long mod, unsigned long long rem);
 
     // Index one read: positions 0 .. mBaseSize - k - 1 (the last start is never
     // indexed); k-mers holding a code >= 4 are skipped. step < 1 or mod == 0, or
     // k outside 1..32, index nothing.
     void AddToHashMapSampled(const Sequence3Bit& read, int readIdx, int step);
-    void AddToHashMapThinned(const Sequence3Bit& read, int readIdx, unsigned long long mod,
-                             unsigned long long rem);
+    void AddToHashMapThinned(const Sequence3Bit& read, int readIdx, unsigned long long mod, unsigned long long rem);
 
     // Records that mer starts at pos (bit 31 cleared). readIdx is not used.
     void AddLocation(const Mer& mer, int readIdx, int pos);

@@ -16,9 +16,7 @@ constexpr unsigned kClasses = 33;  // block sizes 2^1 .. 2^32
 inline uint64_t KeyOf(uint32_t low, uint32_t high) { return (uint64_t(high) << 32) | low; }
 
 // Size class of a list of count >= 2 locations: the block holds 2^class.
-inline unsigned ClassOf(uint32_t count) {
-    return count <= 2 ? 1u : unsigned(32 - __builtin_clz(count - 1));
-}
+inline unsigned ClassOf(uint32_t count) { return count <= 2 ? 1u : unsigned(32 - __builtin_clz(count - 1)); }
 
 }  // namespace
 

@@ -119,8 +119,7 @@ MerSortedIndex::Group MerSortedIndex::Find(uint64_t key, const Sequence3Bit* rea
     const bool sorted = end > kScanLimit;  // groups in increasing fingerprint
     size_t j = 0;
     if (sorted)
-        j = size_t(std::lower_bound(tags, tags + end, fp, [](uint16_t t, unsigned f) { return (t >> 1u) < f; }) -
-                   tags);
+        j = size_t(std::lower_bound(tags, tags + end, fp, [](uint16_t t, unsigned f) { return (t >> 1u) < f; }) - tags);
     auto group = [&](size_t at, size_t segment) {
         size_t e = at + 1;
         while (e < end && !(tags[e] & 1u)) ++e;

@@ -76,20 +76,20 @@ public:
         uint32_t mSegment;
     };
 
-    WordArray mBlocks;                  // the buckets' blocks, 3 words a location
-    std::vector<uint32_t> mDirectory;   // bucket b holds locations mDirectory[b] .. mDirectory[b+1] - 1
-    std::vector<Segment> mSegments;     // increasing mStart
+    WordArray mBlocks;                 // the buckets' blocks, 3 words a location
+    std::vector<uint32_t> mDirectory;  // bucket b holds locations mDirectory[b] .. mDirectory[b+1] - 1
+    std::vector<Segment> mSegments;    // increasing mStart
     std::vector<Explicit> mExplicit;
-    uint64_t mNextOffset = 0;           // first offset not yet given out
-    int mBits = 0;                      // log2 of the bucket count; 0 before the first build
-    size_t mSortedDistinct = 0;         // distinct keys of mBlocks
-    MerLocationTable mAdded;            // locations added since the last build
-    size_t mAddedOnly = 0;              // keys of mAdded absent from mBlocks
+    uint64_t mNextOffset = 0;    // first offset not yet given out
+    int mBits = 0;               // log2 of the bucket count; 0 before the first build
+    size_t mSortedDistinct = 0;  // distinct keys of mBlocks
+    MerLocationTable mAdded;     // locations added since the last build
+    size_t mAddedOnly = 0;       // keys of mAdded absent from mBlocks
     // Narrower fingerprints and fewer buckets make k-mers share them: for tests.
     // Both take effect at the next build.
-    int mFingerprintBits = 15;          // 0..15
-    int mMaxBits = 29;                  // most bucket bits a build may choose, 1..29
-    uint32_t mFingerprintMask = 0;      // of the last build
+    int mFingerprintBits = 15;      // 0..15
+    int mMaxBits = 29;              // most bucket bits a build may choose, 1..29
+    uint32_t mFingerprintMask = 0;  // of the last build
 
     explicit MerSortedIndex(size_t bucketHint = 100);
 

@@ -7,9 +7,9 @@
 // The two low bits of each of a packed word's ten 3-bit codes, base i in bits
 // 2i and 2i + 1: the 2-bit codes of A, C, T and G, whose 3-bit codes are 0..3.
 inline uint32_t PackedWordCodes(uint32_t w) {
-    uint32_t x = w & 0x1B6DB6DBu;                                    // 0bb per base
-    x = (x & 0x030C30C3u) | ((x & 0x18618618u) >> 1);                // bases in pairs of 4 bits
-    x = (x & 0x0F00F00Fu) | ((x & 0x003C03C0u) >> 2);                // fours of 8 bits
+    uint32_t x = w & 0x1B6DB6DBu;                      // 0bb per base
+    x = (x & 0x030C30C3u) | ((x & 0x18618618u) >> 1);  // bases in pairs of 4 bits
+    x = (x & 0x0F00F00Fu) | ((x & 0x003C03C0u) >> 2);  // fours of 8 bits
     return (x & 0xFFu) | ((x & 0x000FF000u) >> 4) | ((x & 0x0F000000u) >> 8);
 }
 

@@ -40,10 +40,10 @@ public:
     bool OnlyBases(int start, int len) const;
     bool ContainsNX(int start, int len) const;
 
-    void ConcatenateCString(const char* s);           // every character of s
-    void ConcatenateCStringTrimLowQual(const char* s); // up to the first char with bit 0x20 set
-    void ConcatenateSequence(const Sequence& s);      // every residue of s
-    void Concatenate(const Sequence3Bit& other);      // other's codes unchanged
+    void ConcatenateCString(const char* s);             // every character of s
+    void ConcatenateCStringTrimLowQual(const char* s);  // up to the first char with bit 0x20 set
+    void ConcatenateSequence(const Sequence& s);        // every residue of s
+    void Concatenate(const Sequence3Bit& other);        // other's codes unchanged
     // Appends n characters of s (NULs included); the bulk form behind the above.
     void AppendChars(const char* s, size_t n);
 

@@ -137,7 +137,8 @@ bool AppendPlainLine(Sequence3Bit& r, std::istream& in, char* buf, int bufSize, 
                 r.AppendChars(held.data(), held.size());
                 r.AppendChars(buf, left);
             } else {
-                for (size_t j = held.size(); j-- > 0;) ReportPlain(buf, held[j], lineStart - long(held.size()) + long(j));
+                for (size_t j = held.size(); j-- > 0;)
+                    ReportPlain(buf, held[j], lineStart - long(held.size()) + long(j));
             }
             return true;
         }

@@ -38,16 +38,19 @@ int FindIn(const char* sb, const char* se, const char* pb, const char* pe) {
 
 bool Sequence::IsBase(char c) {
     switch (c) {
-    case 'A': case 'C': case 'G': case 'T': case 'a': case 'c': case 'g': case 't':
-        return true;
-    default:
-        return false;
+        case 'A':
+        case 'C':
+        case 'G':
+        case 'T':
+        case 'a':
+        case 'c':
+        case 'g':
+        case 't': return true;
+        default: return false;
     }
 }
 
-bool Sequence::IsBaseNX(char c) {
-    return IsBase(c) || c == 'N' || c == 'X' || c == 'n' || c == 'x';
-}
+bool Sequence::IsBaseNX(char c) { return IsBase(c) || c == 'N' || c == 'X' || c == 'n' || c == 'x'; }
 
 namespace {
 
@@ -192,13 +195,9 @@ bool Sequence::OnlyUpperCaseBases(int start, int count) const {
     return true;
 }
 
-bool Sequence::ContainsOnlyBasesSafe() const {
-    return std::all_of(mBases.begin(), mBases.end(), IsBase);
-}
+bool Sequence::ContainsOnlyBasesSafe() const { return std::all_of(mBases.begin(), mBases.end(), IsBase); }
 
-bool Sequence::ContainsOnlyBasesSafe(int start, int count) const {
-    return !ContainsNonBaseSafe(start, count);
-}
+bool Sequence::ContainsOnlyBasesSafe(int start, int count) const { return !ContainsNonBaseSafe(start, count); }
 
 bool Sequence::ContainsNonBaseSafe(int start, int count) const {
     size_t b, e;

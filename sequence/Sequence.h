@@ -9,21 +9,21 @@
 
 class Sequence {
 public:
-    std::vector<char> mBases;          // residues, 0-based, no terminator; any byte may occur
-    std::vector<int> mDepadded2Padded; // [c] = index in mBases of the c-th non-pad residue (c >= 1)
-    std::vector<int> mPadded2Depadded; // [i] = number of non-pad residues in mBases[0..i]
-    std::string mDescription;          // header text after the name
-    std::string mName;                 // first word of the header, without '>'
+    std::vector<char> mBases;           // residues, 0-based, no terminator; any byte may occur
+    std::vector<int> mDepadded2Padded;  // [c] = index in mBases of the c-th non-pad residue (c >= 1)
+    std::vector<int> mPadded2Depadded;  // [i] = number of non-pad residues in mBases[0..i]
+    std::string mDescription;           // header text after the name
+    std::string mName;                  // first word of the header, without '>'
 
     // Residue tests; they do not read the object.
-    static bool IsBase(char c);         // A C G T a c g t
-    static bool IsBaseNX(char c);       // the above plus N X n x
-    static char ComplementBase(char c); // A<->T, C<->G in both cases; anything else unchanged
+    static bool IsBase(char c);          // A C G T a c g t
+    static bool IsBaseNX(char c);        // the above plus N X n x
+    static char ComplementBase(char c);  // A<->T, C<->G in both cases; anything else unchanged
 
     // Setting and appending residues (name, description and caches untouched).
-    void InitFromCString(const char* s);   // replaces mBases with s up to its NUL
+    void InitFromCString(const char* s);  // replaces mBases with s up to its NUL
     void InitFromCString(char* s);
-    void InitFromString(std::string& s);   // strips white space from s itself, then appends it
+    void InitFromString(std::string& s);  // strips white space from s itself, then appends it
     void ConcatenateCString(const char* s);
     void ConcatenateString(const std::string& s);
     void ConcatenateNonWhiteSpace(const std::string& s);  // skips blank, tab, newline
@@ -47,7 +47,7 @@ public:
     void Trim(long left, long right);  // masks 0..left and right..end with 'X'; length kept
 
     // Content tests. Ranged forms test start .. start + count - 1, clipped to the sequence.
-    bool OnlyUpperCaseBases() const;   // every residue has (code & 0x28) == 0
+    bool OnlyUpperCaseBases() const;  // every residue has (code & 0x28) == 0
     bool OnlyUpperCaseBases(int start, int count) const;
     bool ContainsOnlyBasesSafe() const;
     bool ContainsOnlyBasesSafe(int start, int count) const;

@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <iostream>
 
-void SequenceQuality::Reverse()
-{
-    std::reverse(mQuals.begin(), mQuals.end());
-}
+void SequenceQuality::Reverse() { std::reverse(mQuals.begin(), mQuals.end()); }
 
-void SequenceQuality::Concatenate(const SequenceQuality& other)
-{
+void SequenceQuality::Concatenate(const SequenceQuality& other) {
     // Sizes are taken before the resize so that appending a record to itself
     // copies its original values once (the resize may move other's storage).
     const size_t n = mQuals.size();
@@ -18,8 +14,7 @@ void SequenceQuality::Concatenate(const SequenceQuality& other)
     std::copy_n(other.mQuals.data(), m, mQuals.data() + n);
 }
 
-void SequenceQuality::Trim(long left, long right)
-{
+void SequenceQuality::Trim(long left, long right) {
     const long count = static_cast<long>(mQuals.size());
     if (left >= 0) {
         const long last = std::min(left, count - 1);
@@ -30,15 +25,13 @@ void SequenceQuality::Trim(long left, long right)
     }
 }
 
-int SequenceQuality::CountPhred20() const
-{
+int SequenceQuality::CountPhred20() const {
     int n = 0;
     for (int q : mQuals) n += (q > 19);
     return n;
 }
 
-int SequenceQuality::FindPhred20(long start) const
-{
+int SequenceQuality::FindPhred20(long start) const {
     const long count = static_cast<long>(mQuals.size());
     if (start >= 0) {
         for (long i = start; i < count; ++i)
@@ -47,8 +40,7 @@ int SequenceQuality::FindPhred20(long start) const
     return static_cast<int>(count - 1);
 }
 
-int SequenceQuality::RFindPhred20(long start) const
-{
+int SequenceQuality::RFindPhred20(long start) const {
     const long count = static_cast<long>(mQuals.size());
     if (start >= count) start = count - 1;
     for (long i = start; i >= 0; --i)
@@ -56,13 +48,9 @@ int SequenceQuality::RFindPhred20(long start) const
     return 0;
 }
 
-int SequenceQuality::RFindPhred20() const
-{
-    return RFindPhred20(static_cast<long>(mQuals.size()) - 1);
-}
+int SequenceQuality::RFindPhred20() const { return RFindPhred20(static_cast<long>(mQuals.size()) - 1); }
 
-void SequenceQuality::Print(std::ostream& out) const
-{
+void SequenceQuality::Print(std::ostream& out) const {
     out << '>' << mName << ' ' << mDescription << '\n';
     const size_t n = mQuals.size();
     for (size_t i = 0; i < n; ++i) {
@@ -74,7 +62,4 @@ void SequenceQuality::Print(std::ostream& out) const
     if (!lineEnded) out << '\n';
 }
 
-void SequenceQuality::Print() const
-{
-    Print(std::cout);
-}
+void SequenceQuality::Print() const { Print(std::cout); }

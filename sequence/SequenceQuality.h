@@ -7,11 +7,11 @@
 
 class SequenceQuality {
 public:
-    std::vector<int> mQuals;    // one value per base, in base order
-    std::string mDescription;   // header text after the name (may be empty)
-    std::string mName;          // first word of the header
+    std::vector<int> mQuals;   // one value per base, in base order
+    std::string mDescription;  // header text after the name (may be empty)
+    std::string mName;         // first word of the header
 
-    void Reverse();                              // reverses mQuals in place
+    void Reverse();                                  // reverses mQuals in place
     void Concatenate(const SequenceQuality& other);  // appends other's values (other may be *this)
     // Zeroes indexes 0..left (none when left < 0) and right..end (none when
     // right < 0 or right >= count); positions out of range are clamped away.
@@ -25,10 +25,10 @@ public:
     // Last good index at or before start (clamped to count - 1); none, or
     // start < 0: 0.
     int RFindPhred20(long start) const;
-    int RFindPhred20() const;   // RFindPhred20(count - 1)
+    int RFindPhred20() const;  // RFindPhred20(count - 1)
 
     // Display layout: ">name description", then the values each followed by a
     // blank, 51 on the first line and 50 on each later one. No flush.
     void Print(std::ostream& out) const;
-    void Print() const;   // to std::cout
+    void Print() const;  // to std::cout
 };

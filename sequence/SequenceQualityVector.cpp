@@ -3,13 +3,9 @@
 #include <ostream>
 #include <utility>
 
-void SequenceQualityVector::GrowVec()
-{
-    mRecords.emplace_back();
-}
+void SequenceQualityVector::GrowVec() { mRecords.emplace_back(); }
 
-void SequenceQualityVector::AddQuality(const SequenceQuality& q)
-{
+void SequenceQualityVector::AddQuality(const SequenceQuality& q) {
     // Growing may move q when it lives in mRecords, so copy it first.
     SequenceQuality copy(q);
     GrowVec();
@@ -20,15 +16,13 @@ void SequenceQualityVector::AddQuality(const SequenceQuality& q)
     dst.mName = std::move(copy.mName);
 }
 
-int SequenceQualityVector::Phred20Total() const
-{
+int SequenceQualityVector::Phred20Total() const {
     int total = 0;
     for (const SequenceQuality& q : mRecords) total += q.CountPhred20();
     return total;
 }
 
-void SequenceQualityVector::Phred20Stats(float& mean, float& variance) const
-{
+void SequenceQualityVector::Phred20Stats(float& mean, float& variance) const {
     const int n = static_cast<int>(mRecords.size());
     std::vector<float> counts;
     counts.reserve(mRecords.size());
@@ -38,7 +32,7 @@ void SequenceQualityVector::Phred20Stats(float& mean, float& variance) const
         counts.push_back(c);
         sum += c;
     }
-    mean = static_cast<float>(sum / n);   // 0/0 gives NaN for an empty collection
+    mean = static_cast<float>(sum / n);  // 0/0 gives NaN for an empty collection
     double squares = 0.0;
     for (float c : counts) {
         const float d = c - mean;
@@ -47,7 +41,6 @@ void SequenceQualityVector::Phred20Stats(float& mean, float& variance) const
     variance = static_cast<float>((1.0 / (n - 1)) * squares);
 }
 
-void SequenceQualityVector::Print(std::ostream& out) const
-{
+void SequenceQualityVector::Print(std::ostream& out) const {
     for (const SequenceQuality& q : mRecords) q.Print(out);
 }

@@ -11,13 +11,13 @@ class SequenceQualityVector {
 public:
     std::vector<SequenceQuality> mRecords;
 
-    void GrowVec();                          // appends one empty record
+    void GrowVec();  // appends one empty record
     // Appends a copy of q's values, description and name as a new record; q
     // may be a record of this collection.
     void AddQuality(const SequenceQuality& q);
-    int Phred20Total() const;                // sum of CountPhred20 over the records
+    int Phred20Total() const;  // sum of CountPhred20 over the records
     // Mean and sample variance of the per-record Phred20 counts: NaN mean and
     // -0.0 variance with no records, NaN variance with one.
     void Phred20Stats(float& mean, float& variance) const;
-    void Print(std::ostream& out) const;     // Print(out) of every record
+    void Print(std::ostream& out) const;  // Print(out) of every record
 };

@@ -77,9 +77,12 @@ void SequenceVector::SizeStats(float& mean, float& spread) const {
         double d = static_cast<double>(s.mBases.size()) - static_cast<double>(mean);
         squares += d * d;
     }
-    if (n == 0) spread = 0.0f;
-    else if (n == 1) spread = static_cast<float>(nan);
-    else spread = static_cast<float>((1.0 / static_cast<double>(n - 1)) * squares);
+    if (n == 0)
+        spread = 0.0f;
+    else if (n == 1)
+        spread = static_cast<float>(nan);
+    else
+        spread = static_cast<float>((1.0 / static_cast<double>(n - 1)) * squares);
 }
 
 void SequenceVector::FindEndOf(const Sequence& pattern, int& index, long& pos, bool& reverse) {

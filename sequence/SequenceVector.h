@@ -14,8 +14,8 @@ class SequenceVector {
 public:
     std::vector<Sequence> mSeqs;
 
-    void GrowVec();                        // appends an empty Sequence described "Empty"
-    void AddSequence(const Sequence& s);   // copy of residues, name, description (no caches)
+    void GrowVec();                       // appends an empty Sequence described "Empty"
+    void AddSequence(const Sequence& s);  // copy of residues, name, description (no caches)
     // s's residues from..to (clamped); description always gets "[from,to]" as passed.
     void AddSubSequence(const Sequence& s, long from, long to);
 
@@ -23,7 +23,7 @@ public:
     int MaxSize() const;     // 0 when empty
     // Appends every length to sizes (not cleared), then sorts all of sizes largest first.
     void GetSortedSizes(std::vector<int>& sizes) const;
-    int N50() const;         // 0 when empty
+    int N50() const;  // 0 when empty
     // mean length and sample variance (no square root); NaN where undefined.
     void SizeStats(float& mean, float& spread) const;
 

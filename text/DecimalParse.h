@@ -9,9 +9,7 @@
 // +-LLONG_MAX so that no digit run can overflow.
 long long DigitsValue(const char* b, const char* e, bool neg);
 
-inline int SaturateInt(long long v) {
-    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
-}
+inline int SaturateInt(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
 // atoi over [b, e), stopping early at a NUL: leading C white space
 // (blank, \t \n \v \f \r), an optional sign, then digits. 0 when no digit leads.

@@ -4,8 +4,8 @@
 #include <string>
 
 // Sizes of the two process-wide line buffers.
-constexpr int kReadBufSize = 300000;   // readbuf: the line buffer of GetLine
-constexpr int kSeqBuf2Size = 500000;   // gseqbuf2: the line buffer of the k-mer sets' stream reads
+constexpr int kReadBufSize = 300000;  // readbuf: the line buffer of GetLine
+constexpr int kSeqBuf2Size = 500000;  // gseqbuf2: the line buffer of the k-mer sets' stream reads
 
 // Zero-filled at load time. Shared by the whole process: one reading thread at a
 // time. No engine operation uses them (a source load has a buffer of its own).

@@ -52,16 +52,14 @@ bool GetNextLineContaining(std::istream& in, const char* text, std::string& line
     return GetNextLineContaining(in, std::string(text), line);
 }
 
-bool GetNextLineContaining(std::istream& in, const char* first, const char* second,
-                           std::string& line) {
+bool GetNextLineContaining(std::istream& in, const char* first, const char* second, std::string& line) {
     std::string a(first), b(second);
     return SearchLines(in, line, [&](const std::string& l) {
         return l.find(a) != std::string::npos || l.find(b) != std::string::npos;
     });
 }
 
-bool GetNextLineContaining(std::istream& in, const std::vector<std::string>& keys,
-                           std::string& line, int& which) {
+bool GetNextLineContaining(std::istream& in, const std::vector<std::string>& keys, std::string& line, int& which) {
     return SearchLines(in, line, [&](const std::string& l) {
         int begin, end;
         which = FindNextOf(keys, l, 0, begin, end);

@@ -23,11 +23,9 @@ bool GetLineTruncated();
 bool GetNextLineContaining(std::istream& in, const std::string& text, std::string& line);
 bool GetNextLineContaining(std::istream& in, const char* text, std::string& line);
 // Either text suffices.
-bool GetNextLineContaining(std::istream& in, const char* first, const char* second,
-                           std::string& line);
+bool GetNextLineContaining(std::istream& in, const char* first, const char* second, std::string& line);
 // Any key suffices; which = FindNextOf's result for each line read.
-bool GetNextLineContaining(std::istream& in, const std::vector<std::string>& keys,
-                           std::string& line, int& which);
+bool GetNextLineContaining(std::istream& in, const std::vector<std::string>& keys, std::string& line, int& which);
 
 // rest = the text of line after the first occurrence of key; empty when key is
 // empty or absent.

@@ -25,8 +25,7 @@ bool TakesOneDouble(const std::string& format) {
             while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
         }
         if (i < format.size() && format[i] == 'l') ++i;
-        if (i >= format.size() || std::string("fFeEgGaA").find(format[i]) == std::string::npos)
-            return false;
+        if (i >= format.size() || std::string("fFeEgGaA").find(format[i]) == std::string::npos) return false;
         ++conversions;
     }
     return conversions == 1;
@@ -60,9 +59,7 @@ std::string ftoa(float value, std::string format) {
     return buf.data();
 }
 
-int atoi(const std::string& text) {
-    return ParseLeadingInt(text.data(), text.data() + text.size());
-}
+int atoi(const std::string& text) { return ParseLeadingInt(text.data(), text.data() + text.size()); }
 
 void sprintf(int size, std::string& out, const char* format, ...) {
     out.clear();

@@ -3,10 +3,10 @@
 
 #include <string>
 
-std::string itoa(int value);             // "%d"
-std::string itostring(int value);        // same as itoa
-std::string ftoa(float value);           // "%f" of the value widened to double
-std::string ftostring(float value);      // same as ftoa(value)
+std::string itoa(int value);         // "%d"
+std::string itostring(int value);    // same as itoa
+std::string ftoa(float value);       // "%f" of the value widened to double
+std::string ftostring(float value);  // same as ftoa(value)
 // The value widened to double, written with format. The format must hold
 // exactly one floating conversion (f F e E g G a A, with flags, width and
 // precision, no '*'), besides any "%%"; any other format gives an empty string.
@@ -17,5 +17,4 @@ std::string ftoa(float value, std::string format);
 int atoi(const std::string& text);
 // Formats into a temporary buffer of size bytes and assigns out the text up to
 // its terminating zero (cut to size - 1 characters; size <= 0 gives "").
-void sprintf(int size, std::string& out, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void sprintf(int size, std::string& out, const char* format, ...) __attribute__((format(printf, 3, 4)));

@@ -15,9 +15,7 @@ inline bool IsWS(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A start position that can find anything: 0 <= start <= size.
-inline bool ValidStart(const std::string& s, int start) {
-    return start >= 0 && static_cast<size_t>(start) <= s.size();
-}
+inline bool ValidStart(const std::string& s, int start) { return start >= 0 && static_cast<size_t>(start) <= s.size(); }
 
 }  // namespace
 
@@ -85,8 +83,7 @@ bool Cut(const std::string& s, std::string& out, int n, char c) { return CutStri
 
 // ---- keywords ----
 
-int FindNextOf(const std::vector<std::string>& keys, const std::string& s, int start,
-               int& begin, int& end) {
+int FindNextOf(const std::vector<std::string>& keys, const std::string& s, int start, int& begin, int& end) {
     begin = end = -1;
     if (!ValidStart(s, start)) return 0;
     size_t best = std::string::npos;
@@ -104,8 +101,8 @@ int FindNextOf(const std::vector<std::string>& keys, const std::string& s, int s
     return which;
 }
 
-bool GetNextKeyword(const std::vector<std::string>& keys, const std::string& s, int start,
-                    int& next, std::string& keyword) {
+bool GetNextKeyword(const std::vector<std::string>& keys, const std::string& s, int start, int& next,
+                    std::string& keyword) {
     int begin, end;
     FindNextOf(keys, s, start, begin, end);
     if (begin < 0) {
@@ -136,11 +133,19 @@ bool ContainsOnlyDigits(const std::string& s, int from, int to) {
 
 bool IsBase(char c) {
     switch (c) {
-    case 'A': case 'C': case 'G': case 'N': case 'T': case 'X':
-    case 'a': case 'c': case 'g': case 'n': case 't': case 'x':
-        return true;
-    default:
-        return false;
+        case 'A':
+        case 'C':
+        case 'G':
+        case 'N':
+        case 'T':
+        case 'X':
+        case 'a':
+        case 'c':
+        case 'g':
+        case 'n':
+        case 't':
+        case 'x': return true;
+        default: return false;
     }
 }
 
@@ -148,14 +153,18 @@ bool IsBase(char c) {
 
 void StripLeadingSpaces(std::string& s) {
     size_t b = s.find_first_not_of(kWS);
-    if (b == std::string::npos) s.clear();
-    else s.erase(0, b);
+    if (b == std::string::npos)
+        s.clear();
+    else
+        s.erase(0, b);
 }
 
 void StripTrailingSpace(std::string& s) {
     size_t e = s.find_last_not_of(kWS);
-    if (e == std::string::npos) s.clear();
-    else s.erase(e + 1);
+    if (e == std::string::npos)
+        s.clear();
+    else
+        s.erase(e + 1);
 }
 
 void StripWhiteSpace(std::string& s) {
@@ -299,10 +308,10 @@ void ShowHidden(const std::string& s, std::ostream& out) {
     for (size_t i = 0; i < s.size(); ++i) {
         out << static_cast<int>(i) << ":";
         switch (s[i]) {
-        case ' ': out << "SPACE"; break;
-        case '\t': out << "TAB"; break;
-        case '\n': out << "NEWLINE"; break;
-        default: out << s[i]; break;
+            case ' ': out << "SPACE"; break;
+            case '\t': out << "TAB"; break;
+            case '\n': out << "NEWLINE"; break;
+            default: out << s[i]; break;
         }
         out << std::endl;
     }

@@ -38,12 +38,11 @@ bool Cut(const std::string& s, std::string& out, int n, char c);
 // Earliest occurrence at or after start of any key (ties: earlier key).
 // begin/end = first/last index of the match, result = the key's index.
 // No match: begin = end = -1, result 0. An empty key matches at start (end = start - 1).
-int FindNextOf(const std::vector<std::string>& keys, const std::string& s, int start,
-               int& begin, int& end);
+int FindNextOf(const std::vector<std::string>& keys, const std::string& s, int start, int& begin, int& end);
 // FindNextOf, then keyword = matched text and next = end + 1 (true);
 // nothing found: next = -1, keyword unchanged, false.
-bool GetNextKeyword(const std::vector<std::string>& keys, const std::string& s, int start,
-                    int& next, std::string& keyword);
+bool GetNextKeyword(const std::vector<std::string>& keys, const std::string& s, int start, int& next,
+                    std::string& keyword);
 
 // ---- tests ----
 
@@ -61,9 +60,9 @@ bool IsBase(char c);
 
 void StripLeadingSpaces(std::string& s);
 void StripTrailingSpace(std::string& s);
-void StripWhiteSpace(std::string& s);   // removes every blank, tab and newline
-void ToLowerCase(std::string& s);       // only A-Z change
-void ToUpperCase(std::string& s);       // only a-z change
+void StripWhiteSpace(std::string& s);  // removes every blank, tab and newline
+void ToLowerCase(std::string& s);      // only A-Z change
+void ToUpperCase(std::string& s);      // only a-z change
 
 // ---- numbers ----
 

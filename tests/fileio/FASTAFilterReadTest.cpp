@@ -13,17 +13,18 @@ using namespace std::string_literals;
 struct FilterCase {
     const char* what;
     std::string text;
-    std::vector<Rec> records;   // the result is true whenever the file opens
+    std::vector<Rec> records;  // the result is true whenever the file opens
 };
 
-TEST(FASTAFilterRead, KeepsOnlyBaseLettersAndTheWholeHeader)
-{
+TEST(FASTAFilterRead, KeepsOnlyBaseLettersAndTheWholeHeader) {
     const std::vector<FilterCase> cases = {
         {"non-bases dropped, header kept whole", ">r1 d\nAC-GTN xz\n", {{"", "r1 d", "ACGTNx"}}},
         {"CRLF: the carriage return ending a line is part of the line end",
-         ">r1 d\r\nAC\r\n\r\nGT\r", {{"", "r1 d", "ACGT"}}},
+         ">r1 d\r\nAC\r\n\r\nGT\r",
+         {{"", "r1 d", "ACGT"}}},
         {"a carriage return inside a header is kept", ">r1\rd\r\nA\n", {{"", "r1\rd", "A"}}},
-        {"two records, blank lines, no final newline", ">a\n\nac\n>b  x\n\nNNxX*\n\ntt",
+        {"two records, blank lines, no final newline",
+         ">a\n\nac\n>b  x\n\nNNxX*\n\ntt",
          {{"", "a", "ac"}, {"", "b  x", "NNxXtt"}}},
         {"empty file", "", {}},
         {"file without a header line: lines have no record to go to", "ACGT\nGG\n", {}},
@@ -47,8 +48,7 @@ TEST(FASTAFilterRead, KeepsOnlyBaseLettersAndTheWholeHeader)
     }
 }
 
-TEST(FASTAFilterRead, MissingFile)
-{
+TEST(FASTAFilterRead, MissingFile) {
     FASTAFile f;
     SequenceVector v;
     v.GrowVec();
@@ -67,8 +67,7 @@ TEST(FASTAFilterRead, MissingFile)
     EXPECT_EQ(s.mDescription, "keep");
 }
 
-TEST(FASTAFilterRead, FirstRecordIntoASequence)
-{
+TEST(FASTAFilterRead, FirstRecordIntoASequence) {
     TempDir dir;
     const std::string path = dir.Path("two.fa");
     WriteText(path, ">a 1\nAC\n>b\nGG\n");
@@ -80,13 +79,12 @@ TEST(FASTAFilterRead, FirstRecordIntoASequence)
     EXPECT_EQ(Bases(s), "AC");
 
     WriteText(path, "AC\n");
-    EXPECT_TRUE(f.Read0(path, s));   // opens, no record: s unchanged
+    EXPECT_TRUE(f.Read0(path, s));  // opens, no record: s unchanged
     EXPECT_EQ(s.mDescription, "a 1");
 }
 
 // GetLine holds at most 299999 characters of a line.
-TEST(FASTAFilterRead, LongLines)
-{
+TEST(FASTAFilterRead, LongLines) {
     TempDir dir;
     const std::string path = dir.Path("long.fa");
     const std::string fits = RandomBases(299999, 3);

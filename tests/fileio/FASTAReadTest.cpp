@@ -20,22 +20,24 @@ struct ReadCase {
     std::vector<Rec> records;
 };
 
-const std::vector<ReadCase>& ReadCases()
-{
+const std::vector<ReadCase>& ReadCases() {
     static const std::vector<ReadCase> cases = {
         {"two records, inner blank kept, one trailing blank dropped, no final newline",
-         ">r1 first read\nACGT\nAC GT \n>r2\n\nTTTT", true,
+         ">r1 first read\nACGT\nAC GT \n>r2\n\nTTTT",
+         true,
          {{"r1", "first read", "ACGTAC GT"}, {"r2", "", "TTTT"}}},
         {"blanks around the name: only the one ending it is removed",
-         ">  r3  x y  \nAC\n", true, {{"r3", " x y  ", "AC"}}},
+         ">  r3  x y  \nAC\n",
+         true,
+         {{"r3", " x y  ", "AC"}}},
         {"header that is only '>'", ">\nAC\n", true, {{"", "", "AC"}}},
         {"name delimiter is the last character", ">r1 \nA\n", true, {{"r1", "", "A"}}},
         {"tab delimits the name", ">r1\tsome\tthing\nA\n", true, {{"r1", "some\tthing", "A"}}},
         {"CRLF line ends: the carriage return is part of the line end",
-         ">r1 d\r\nAC\r\n\r\nGT \r\n>r2\r\nA\r", true,
+         ">r1 d\r\nAC\r\n\r\nGT \r\n>r2\r\nA\r",
+         true,
          {{"r1", "d", "ACGT"}, {"r2", "", "A"}}},
-        {"carriage returns not at a line end are kept",
-         ">r1\rx d\r\r\nA\rC\r\r\n", true, {{"r1\rx", "d\r", "A\rC\r"}}},
+        {"carriage returns not at a line end are kept", ">r1\rx d\r\r\nA\rC\r\r\n", true, {{"r1\rx", "d\r", "A\rC\r"}}},
         {"empty file", "", false, {}},
         {"only newlines", "\n\n\n", false, {}},
         {"file without a header line", "ACGT\nGG\n", false, {}},
@@ -44,19 +46,17 @@ const std::vector<ReadCase>& ReadCases()
         {"blank lines everywhere", "\n\n>a\n\nAC\n\n\nGT\n\n", true, {{"a", "", "ACGT"}}},
         {"lines before the first header are ignored", "GG\nTT\n>a\nAC", true, {{"a", "", "AC"}}},
         {"one trailing blank or tab per line is dropped",
-         ">a\nAC\t\nGT  \n \n\t\t\nC \t\n", true, {{"a", "", "ACGT \tC "}}},
-        {"every other character is kept as it is",
-         ">a\nac-*12N.\nxX>\n", true, {{"a", "", "ac-*12N.xX>"}}},
-        {"a NUL ends the text of its line",
-         ">a b\0c\nAC\0GT\n\0TT\nGG\n"s, true, {{"a", "b", "ACGG"}}},
-        {"empty records in between", ">a\n>b\n>c\nA\n", true,
-         {{"a", "", ""}, {"b", "", ""}, {"c", "", "A"}}},
+         ">a\nAC\t\nGT  \n \n\t\t\nC \t\n",
+         true,
+         {{"a", "", "ACGT \tC "}}},
+        {"every other character is kept as it is", ">a\nac-*12N.\nxX>\n", true, {{"a", "", "ac-*12N.xX>"}}},
+        {"a NUL ends the text of its line", ">a b\0c\nAC\0GT\n\0TT\nGG\n"s, true, {{"a", "b", "ACGG"}}},
+        {"empty records in between", ">a\n>b\n>c\nA\n", true, {{"a", "", ""}, {"b", "", ""}, {"c", "", "A"}}},
     };
     return cases;
 }
 
-TEST(FASTARead, StandardReaderOnStreamsAndFiles)
-{
+TEST(FASTARead, StandardReaderOnStreamsAndFiles) {
     TempDir dir;
     for (const ReadCase& c : ReadCases()) {
         SCOPED_TRACE(c.what);
@@ -69,7 +69,7 @@ TEST(FASTARead, StandardReaderOnStreamsAndFiles)
         const std::string path = dir.Path("case.fa");
         WriteText(path, c.text);
         SequenceVector fromFile;
-        fromFile.GrowVec();   // earlier content is replaced
+        fromFile.GrowVec();  // earlier content is replaced
         testing::internal::CaptureStdout();
         EXPECT_EQ(f.Read(path, fromFile), c.result);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -77,8 +77,7 @@ TEST(FASTARead, StandardReaderOnStreamsAndFiles)
     }
 }
 
-TEST(FASTARead, GrowsPastThreeHundredRecords)
-{
+TEST(FASTARead, GrowsPastThreeHundredRecords) {
     std::string text;
     for (int i = 0; i < 1000; ++i) text += ">s" + std::to_string(i) + " d\n" + RandomBases(i % 7, i) + "\n";
     for (int count : {299, 300, 301, 601, 1000}) {
@@ -98,8 +97,7 @@ TEST(FASTARead, GrowsPastThreeHundredRecords)
     }
 }
 
-TEST(FASTARead, MissingFile)
-{
+TEST(FASTARead, MissingFile) {
     FASTAFile f;
     const std::string path = "/nonexistent-dir/missing.fa";
     SequenceVector v;
@@ -108,7 +106,7 @@ TEST(FASTARead, MissingFile)
     EXPECT_FALSE(f.Read(path, v));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "/nonexistent-dir/missing.fa file open failed (Read Multiple FASTA)\n");
-    ASSERT_EQ(v.mSeqs.size(), 1u);   // untouched
+    ASSERT_EQ(v.mSeqs.size(), 1u);  // untouched
     EXPECT_EQ(v.mSeqs[0].mDescription, "Empty");
 
     Sequence s;
@@ -119,8 +117,7 @@ TEST(FASTARead, MissingFile)
     EXPECT_EQ(s.mName, "keep");
 }
 
-TEST(FASTARead, FirstRecordIntoASequence)
-{
+TEST(FASTARead, FirstRecordIntoASequence) {
     TempDir dir;
     FASTAFile f;
     Sequence s;
@@ -144,8 +141,7 @@ TEST(FASTARead, FirstRecordIntoASequence)
     EXPECT_EQ(Bases(s), "GGTT");
 }
 
-TEST(FASTARead, Append)
-{
+TEST(FASTARead, Append) {
     FASTAFile f;
     SequenceVector v;
     std::istringstream a(">a\nAA\n");
@@ -184,14 +180,13 @@ TEST(FASTARead, Append)
 }
 
 // Real files often hold a whole chromosome on one line.
-TEST(FASTARead, LinesOfAnyLengthReadWhole)
-{
+TEST(FASTARead, LinesOfAnyLengthReadWhole) {
     TempDir dir;
     const std::string big = RandomBases(6000000, 7);
     const std::string longHeader = "chrL " + std::string(2500000, 'h') + " end";
     const std::string path = dir.Path("long.fa");
-    WriteText(path, ">chr1 six million bases\n" + big + "\n>" + longHeader + "\n" + big.substr(0, 4900) +
-                        " \n>chr3\n" + big + " ");
+    WriteText(path, ">chr1 six million bases\n" + big + "\n>" + longHeader + "\n" + big.substr(0, 4900) + " \n>chr3\n" +
+                        big + " ");
 
     FASTAFile f;
     SequenceVector v;
@@ -204,7 +199,7 @@ TEST(FASTARead, LinesOfAnyLengthReadWhole)
     EXPECT_EQ(v.mSeqs[1].mName, "chrL");
     EXPECT_EQ(v.mSeqs[1].mDescription, longHeader.substr(5));
     EXPECT_EQ(Bases(v.mSeqs[1]), big.substr(0, 4900));
-    EXPECT_TRUE(Bases(v.mSeqs[2]) == big);   // the trailing blank of the last line dropped
+    EXPECT_TRUE(Bases(v.mSeqs[2]) == big);  // the trailing blank of the last line dropped
     // Capacity is given back once a record is complete.
     EXPECT_LE(v.mSeqs[0].mBases.capacity(), big.size() + big.size() / 8 + 64);
 
@@ -225,8 +220,7 @@ TEST(FASTARead, LinesOfAnyLengthReadWhole)
 // A stream buffer over a string that cannot seek, like a pipe.
 class PipeBuf : public std::streambuf {
 public:
-    explicit PipeBuf(std::string text) : mText(std::move(text))
-    {
+    explicit PipeBuf(std::string text) : mText(std::move(text)) {
         setg(mText.data(), mText.data(), mText.data() + mText.size());
     }
 
@@ -234,8 +228,7 @@ private:
     std::string mText;
 };
 
-TEST(FASTARead, StreamsThatCannotSeek)
-{
+TEST(FASTARead, StreamsThatCannotSeek) {
     const std::string big = RandomBases(3000000, 9);
     PipeBuf pipe(">a x\n" + big + "\n>b\nAC\n");
     std::istream in(&pipe);
@@ -248,8 +241,7 @@ TEST(FASTARead, StreamsThatCannotSeek)
     EXPECT_EQ(Bases(v.mSeqs[1]), "AC");
 }
 
-TEST(FASTARead, ShortReadsDoNotKeepTheReservedCapacity)
-{
+TEST(FASTARead, ShortReadsDoNotKeepTheReservedCapacity) {
     std::string text;
     for (int i = 0; i < 2000; ++i) text += ">r" + std::to_string(i) + "\n" + RandomBases(150, i) + "\n";
     std::istringstream in(text);

@@ -15,8 +15,7 @@ namespace {
 
 // The simplest possible parse of a well-formed FASTA file: name up to the
 // first blank or tab, description after it, sequence lines concatenated.
-std::vector<Rec> PlainParse(const std::string& path)
-{
+std::vector<Rec> PlainParse(const std::string& path) {
     std::ifstream in(path);
     std::vector<Rec> recs;
     std::string line;
@@ -34,8 +33,7 @@ std::vector<Rec> PlainParse(const std::string& path)
     return recs;
 }
 
-void ExpectSame(const SequenceVector& v, const std::vector<Rec>& recs)
-{
+void ExpectSame(const SequenceVector& v, const std::vector<Rec>& recs) {
     ASSERT_EQ(v.mSeqs.size(), recs.size());
     for (size_t i = 0; i < recs.size(); ++i) {
         SCOPED_TRACE("record " + std::to_string(i));
@@ -51,12 +49,9 @@ struct GenomeCase {
     size_t records;
 };
 
-TEST(FASTARoundTrip, RealGenomes)
-{
+TEST(FASTARoundTrip, RealGenomes) {
     const std::vector<GenomeCase> cases = {
-        {"B_anthracis_contigs.fa", 33},
-        {"Klebs_HS11286.fa", 7},
-        {"q-inv.fa", 2},   // holds a 5699-character line
+        {"B_anthracis_contigs.fa", 33}, {"Klebs_HS11286.fa", 7}, {"q-inv.fa", 2},  // holds a 5699-character line
     };
     TempDir dir;
     for (const GenomeCase& c : cases) {

@@ -12,8 +12,7 @@ namespace {
 using namespace std::string_literals;
 
 // Calls GetNextRead until the stream reaches end of file, as its callers do.
-std::vector<Rec> ReadAll(const std::string& text, int size, std::vector<bool>* results = nullptr)
-{
+std::vector<Rec> ReadAll(const std::string& text, int size, std::vector<bool>* results = nullptr) {
     std::istringstream in(text);
     std::vector<char> buf(static_cast<size_t>(size) + 1, 'z');
     buf[0] = '1';
@@ -30,8 +29,7 @@ std::vector<Rec> ReadAll(const std::string& text, int size, std::vector<bool>* r
     return out;
 }
 
-void ExpectRecs(const std::vector<Rec>& got, const std::vector<Rec>& expected)
-{
+void ExpectRecs(const std::vector<Rec>& got, const std::vector<Rec>& expected) {
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
         SCOPED_TRACE("record " + std::to_string(i));
@@ -41,8 +39,7 @@ void ExpectRecs(const std::vector<Rec>& got, const std::vector<Rec>& expected)
     }
 }
 
-TEST(FASTAStreamRead, OneRecordPerCall)
-{
+TEST(FASTAStreamRead, OneRecordPerCall) {
     std::istringstream in(">a x\nAC\nGT\n>b\nTT\n");
     char buf[100];
     buf[0] = '1';
@@ -67,23 +64,31 @@ struct StreamCase {
     std::vector<Rec> records;
 };
 
-TEST(FASTAStreamRead, Records)
-{
+TEST(FASTAStreamRead, Records) {
     const std::vector<StreamCase> cases = {
-        {"every trailing blank and tab is dropped, inner ones kept", ">a\nAC \t \nG T\t\n \n", 100,
+        {"every trailing blank and tab is dropped, inner ones kept",
+         ">a\nAC \t \nG T\t\n \n",
+         100,
          {{"a", "", "ACG T"}}},
         {"no final newline", ">a d e\nAC\n>b\nGG", 100, {{"a", "d e", "AC"}, {"b", "", "GG"}}},
-        {"CRLF: the carriage return is part of the line end", ">a d\r\nAC \r\n\r\nG\rT\r\n>b\r\nC\r", 100,
+        {"CRLF: the carriage return is part of the line end",
+         ">a d\r\nAC \r\n\r\nG\rT\r\n>b\r\nC\r",
+         100,
          {{"a", "d", "ACG\rT"}, {"b", "", "C"}}},
-        {"CRLF, lines longer than the buffer", ">a\r\n0123456\r\n01234567\r\n>b\r\nC\r\n", 8,
+        {"CRLF, lines longer than the buffer",
+         ">a\r\n0123456\r\n01234567\r\n>b\r\nC\r\n",
+         8,
          {{"a", "", "012345601234567"}, {"b", "", "C"}}},
         {"empty record", ">a\n>b\nA\n", 100, {{"a", "", ""}, {"b", "", "A"}}},
         {"blank lines", ">a\n\nAC\n\n", 100, {{"a", "", "AC"}}},
         {"sequence lines longer than the buffer are read whole",
-         ">a\n0123456789ABCDEFGHIJ\nKLMNOP  \n>b\n" + std::string(50, 'C') + "\n", 8,
+         ">a\n0123456789ABCDEFGHIJ\nKLMNOP  \n>b\n" + std::string(50, 'C') + "\n",
+         8,
          {{"a", "", "0123456789ABCDEFGHIJKLMNOP"}, {"b", "", std::string(50, 'C')}}},
         {"a line exactly filling the buffer", ">a\n1234567\n89\n", 8, {{"a", "", "123456789"}}},
-        {"a piece of a long line that starts with '>' is not a header", ">a\n1234567>89\n>b\nC\n", 8,
+        {"a piece of a long line that starts with '>' is not a header",
+         ">a\n1234567>89\n>b\nC\n",
+         8,
          {{"a", "", "1234567>89"}, {"b", "", "C"}}},
         {"smallest buffer", ">\nAC\nG\n", 2, {{"", "", "ACG"}}},
     };
@@ -95,26 +100,22 @@ TEST(FASTAStreamRead, Records)
     }
 }
 
-TEST(FASTAStreamRead, LongHeaderIsCutAndSaidSo)
-{
+TEST(FASTAStreamRead, LongHeaderIsCutAndSaidSo) {
     testing::internal::CaptureStdout();
-    ExpectRecs(ReadAll(">abc defghijk\nAC\n>second header\nGG\n", 8),
-               {{"abc", "de", "AC"}, {"second", "", "GG"}});
+    ExpectRecs(ReadAll(">abc defghijk\nAC\n>second header\nGG\n", 8), {{"abc", "de", "AC"}, {"second", "", "GG"}});
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "FASTA header line longer than 7 characters, the rest of it was skipped\n"
               "FASTA header line longer than 7 characters, the rest of it was skipped\n");
 }
 
-TEST(FASTAStreamRead, EmbeddedNulReturnsFalse)
-{
+TEST(FASTAStreamRead, EmbeddedNulReturnsFalse) {
     std::vector<bool> results;
     const std::vector<Rec> got = ReadAll(">a\nAC\nG\0T\nTT\n"s, 100, &results);
     ASSERT_EQ(results, (std::vector<bool>{false}));
-    EXPECT_EQ(got[0].bases, "AC");   // what was read before the line
+    EXPECT_EQ(got[0].bases, "AC");  // what was read before the line
 }
 
-TEST(FASTAStreamRead, UnusableBufferOrStreamReturnsFalse)
-{
+TEST(FASTAStreamRead, UnusableBufferOrStreamReturnsFalse) {
     FASTAFile f;
     Sequence s;
     s.mBases = {'A'};
@@ -127,11 +128,10 @@ TEST(FASTAStreamRead, UnusableBufferOrStreamReturnsFalse)
     std::istringstream failed(">a\nAC\n");
     failed.setstate(std::ios::failbit);
     char buf[16] = "1";
-    EXPECT_FALSE(f.GetNextRead(failed, buf, sizeof buf, s));   // returns instead of spinning
+    EXPECT_FALSE(f.GetNextRead(failed, buf, sizeof buf, s));  // returns instead of spinning
 }
 
-TEST(FASTAStreamRead, PendingHeaderIsReadWithinTheBuffer)
-{
+TEST(FASTAStreamRead, PendingHeaderIsReadWithinTheBuffer) {
     // A pending header that fills the buffer without a terminator.
     std::vector<char> raw = {'>', 'a', 'b', ' ', 'c', 'd', 'e', 'f'};
     std::istringstream in("AC\n");
@@ -144,8 +144,7 @@ TEST(FASTAStreamRead, PendingHeaderIsReadWithinTheBuffer)
 }
 
 // The streaming reader agrees with the standard reader on a real genome.
-TEST(FASTAStreamRead, AgreesWithTheStandardReader)
-{
+TEST(FASTAStreamRead, AgreesWithTheStandardReader) {
     const std::string path = Genome("B_anthracis_contigs.fa");
     if (path.empty()) GTEST_SKIP() << "genome not fetched";
     const std::string text = ReadText(path);

@@ -9,8 +9,7 @@
 
 namespace {
 
-Sequence Make(const std::string& name, const std::string& description, const std::string& bases)
-{
+Sequence Make(const std::string& name, const std::string& description, const std::string& bases) {
     Sequence s;
     s.mName = name;
     s.mDescription = description;
@@ -25,14 +24,17 @@ struct WriteCase {
     std::string expected;
 };
 
-TEST(FASTAWrite, Layout)
-{
+TEST(FASTAWrite, Layout) {
     const std::string b120 = RandomBases(120, 1);
     const std::string b100 = RandomBases(100, 2);
     const std::vector<WriteCase> cases = {
-        {"120 residues: 50, 50, 20", 50, {"r1", "x", b120},
+        {"120 residues: 50, 50, 20",
+         50,
+         {"r1", "x", b120},
          ">r1 x\n" + b120.substr(0, 50) + "\n" + b120.substr(50, 50) + "\n" + b120.substr(100) + "\n"},
-        {"exact multiple: no empty line", 50, {"r1", "x", b100},
+        {"exact multiple: no empty line",
+         50,
+         {"r1", "x", b100},
          ">r1 x\n" + b100.substr(0, 50) + "\n" + b100.substr(50) + "\n"},
         {"no residues: header only", 50, {"r1", "x", ""}, ">r1 x\n"},
         {"empty description: the blank is still written", 50, {"r1", "", "AC"}, ">r1 \nAC\n"},
@@ -60,14 +62,13 @@ TEST(FASTAWrite, Layout)
     }
 }
 
-TEST(FASTAWrite, FilesAndFailures)
-{
+TEST(FASTAWrite, FilesAndFailures) {
     TempDir dir;
     FASTAFile f;
     SequenceVector v;
     v.mSeqs = {Make("a", "1", "ACGT"), Make("b", "", RandomBases(75, 3))};
     const std::string path = dir.Path("out.fa");
-    WriteText(path, std::string(10000, 'x'));   // an existing longer file is truncated
+    WriteText(path, std::string(10000, 'x'));  // an existing longer file is truncated
     testing::internal::CaptureStdout();
     f.Write(path, v);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -92,8 +93,7 @@ TEST(FASTAWrite, FilesAndFailures)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "/dev/full write failed\n");
 }
 
-TEST(FASTAWrite, ReadsBackAsWritten)
-{
+TEST(FASTAWrite, ReadsBackAsWritten) {
     FASTAFile f;
     SequenceVector v;
     for (int i = 0; i < 40; ++i)

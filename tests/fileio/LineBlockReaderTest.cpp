@@ -12,8 +12,7 @@
 namespace {
 
 // Reassembles the lines of text from the reader's pieces, checking the piece flags.
-std::vector<std::string> Lines(const std::string& text, size_t block)
-{
+std::vector<std::string> Lines(const std::string& text, size_t block) {
     std::istringstream in(text);
     LineBlockReader reader(in, block);
     std::vector<std::string> lines;
@@ -38,8 +37,7 @@ struct SplitCase {
     std::vector<std::string> lines;
 };
 
-TEST(LineBlockReader, SplitsLinesWholeAtEveryBlockSize)
-{
+TEST(LineBlockReader, SplitsLinesWholeAtEveryBlockSize) {
     const std::vector<SplitCase> cases = {
         {"", {}},
         {"\n", {""}},
@@ -59,8 +57,7 @@ TEST(LineBlockReader, SplitsLinesWholeAtEveryBlockSize)
     }
 }
 
-TEST(LineBlockReader, FailedStreamGivesNothing)
-{
+TEST(LineBlockReader, FailedStreamGivesNothing) {
     std::istringstream in("ab\ncd\n");
     in.setstate(std::ios::failbit);
     LineBlockReader reader(in, 4);
@@ -73,8 +70,7 @@ TEST(LineBlockReader, FailedStreamGivesNothing)
 // A stream buffer over a string that cannot seek, like a pipe.
 class PipeBuf : public std::streambuf {
 public:
-    explicit PipeBuf(std::string text) : mText(std::move(text))
-    {
+    explicit PipeBuf(std::string text) : mText(std::move(text)) {
         setg(mText.data(), mText.data(), mText.data() + mText.size());
     }
 
@@ -82,8 +78,7 @@ private:
     std::string mText;
 };
 
-TEST(LineBlockReader, RemainingInput)
-{
+TEST(LineBlockReader, RemainingInput) {
     std::istringstream in("abc\ndefgh\nij");
     LineBlockReader reader(in, 4);
     EXPECT_EQ(reader.Remaining(), 12u);

@@ -17,8 +17,7 @@ struct QRec {
     std::vector<int> values;
 };
 
-void ExpectQuals(const SequenceQualityVector& v, const std::vector<QRec>& expected)
-{
+void ExpectQuals(const SequenceQualityVector& v, const std::vector<QRec>& expected) {
     ASSERT_EQ(v.mRecords.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("record " + std::to_string(i));
@@ -35,23 +34,30 @@ struct QualCase {
     std::string text;
     bool result;
     std::vector<QRec> records;
-    int whiteSpaceLines;   // value lines the stream reader complains about
+    int whiteSpaceLines;  // value lines the stream reader complains about
 };
 
-TEST(QualityRead, StandardReaderOnStreamsAndFiles)
-{
+TEST(QualityRead, StandardReaderOnStreamsAndFiles) {
     const std::vector<QualCase> cases = {
-        {"two records", ">r1 first read\n20 30 40\n10\n>r2\n35\n", true,
-         {{"r1", "first read", {20, 30, 40, 10}}, {"r2", "", {35}}}, 0},
-        {"empty line between records", ">r1 first read\n20 30 40\n10\n\n>r2\n35\n", true,
-         {{"r1", "first read", {20, 30, 40, 10}}, {"r2", "", {35}}}, 1},
+        {"two records",
+         ">r1 first read\n20 30 40\n10\n>r2\n35\n",
+         true,
+         {{"r1", "first read", {20, 30, 40, 10}}, {"r2", "", {35}}},
+         0},
+        {"empty line between records",
+         ">r1 first read\n20 30 40\n10\n\n>r2\n35\n",
+         true,
+         {{"r1", "first read", {20, 30, 40, 10}}, {"r2", "", {35}}},
+         1},
         {"blank and tab lines", ">r1\n \n\t\t\n7\n", true, {{"r1", "", {7}}}, 2},
-        {"separators of every kind, no final newline", ">r1\n  1\t2  3 \t\n-4", true,
-         {{"r1", "", {1, 2, 3, -4}}}, 0},
+        {"separators of every kind, no final newline", ">r1\n  1\t2  3 \t\n-4", true, {{"r1", "", {1, 2, 3, -4}}}, 0},
         {"words that are not numbers", ">r1\n12 abc 7 3.7 +5 x9\n", true, {{"r1", "", {12, 0, 7, 3, 5, 0}}}, 0},
         {"CRLF: an empty line is still empty", ">r1 d\r\n20 30 \r\n\r\n40\r", true, {{"r1", "d", {20, 30, 40}}}, 1},
-        {"header rules of the FASTA reader", ">  r3  x y  \n1\n>\n2\n", true,
-         {{"r3", " x y  ", {1}}, {"", "", {2}}}, 0},
+        {"header rules of the FASTA reader",
+         ">  r3  x y  \n1\n>\n2\n",
+         true,
+         {{"r3", " x y  ", {1}}, {"", "", {2}}},
+         0},
         {"values before the first header are ignored", "5 6\n>r1\n7\n", true, {{"r1", "", {7}}}, 0},
         {"empty input", "", false, {}, 0},
         {"no header", "1 2 3\n", false, {}, 0},
@@ -83,8 +89,7 @@ TEST(QualityRead, StandardReaderOnStreamsAndFiles)
     }
 }
 
-TEST(QualityRead, ManyRecordsAndLongLines)
-{
+TEST(QualityRead, ManyRecordsAndLongLines) {
     std::string text;
     for (int i = 0; i < 301; ++i) text += ">q" + std::to_string(i) + "\n" + std::to_string(i) + "\n";
     // One record whose values are all on one 3.3-million-character line.
@@ -110,8 +115,7 @@ TEST(QualityRead, ManyRecordsAndLongLines)
     for (const SequenceQuality& q : v.mRecords) ASSERT_LT(q.mQuals.capacity(), q.mQuals.size() + 100);
 }
 
-TEST(QualityRead, FirstRecordOfAFile)
-{
+TEST(QualityRead, FirstRecordOfAFile) {
     TempDir dir;
     const std::string path = dir.Path("first.qual");
     WriteText(path, ">a x\n1 2\n>b\n3\n");
@@ -122,12 +126,12 @@ TEST(QualityRead, FirstRecordOfAFile)
     EXPECT_EQ(q.mDescription, "x");
     EXPECT_EQ(q.mQuals, (std::vector<int>{1, 2}));
 
-    WriteText(path, "1 2\n");   // opens, holds no record: q unchanged
+    WriteText(path, "1 2\n");  // opens, holds no record: q unchanged
     EXPECT_FALSE(f.ReadQual(path, q));
     EXPECT_EQ(q.mName, "a");
 
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(f.ReadQual("/nonexistent-dir/q.qual", q));   // unopenable: q emptied
+    EXPECT_FALSE(f.ReadQual("/nonexistent-dir/q.qual", q));  // unopenable: q emptied
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "/nonexistent-dir/q.qual file open failed (Read Multiple FASTA)\n");
     EXPECT_EQ(q.mName, "");
@@ -135,8 +139,7 @@ TEST(QualityRead, FirstRecordOfAFile)
     EXPECT_TRUE(q.mQuals.empty());
 }
 
-TEST(QualityRead, MissingFiles)
-{
+TEST(QualityRead, MissingFiles) {
     FASTAFile f;
     SequenceQualityVector v;
     v.GrowVec();
@@ -144,7 +147,7 @@ TEST(QualityRead, MissingFiles)
     EXPECT_FALSE(f.ReadQual("/nonexistent-dir/a.qual", v));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "/nonexistent-dir/a.qual file open failed (Read Multiple FASTA)\n");
-    EXPECT_TRUE(v.mRecords.empty());   // no phantom records
+    EXPECT_TRUE(v.mRecords.empty());  // no phantom records
 
     v.GrowVec();
     testing::internal::CaptureStdout();
@@ -156,18 +159,18 @@ TEST(QualityRead, MissingFiles)
 struct LineCase {
     const char* what;
     std::string text;
-    std::vector<QRec> lineReader;    // ReadQualX
-    std::vector<QRec> plainReader;   // ReadQual0
+    std::vector<QRec> lineReader;   // ReadQualX
+    std::vector<QRec> plainReader;  // ReadQual0
 };
 
-TEST(QualityRead, LineAndPlainReaders)
-{
+TEST(QualityRead, LineAndPlainReaders) {
     const std::vector<LineCase> cases = {
         {"one record", ">r1 d\n7 8\n", {{"r1", "d", {7, 8}}}, {{"", "r1 d", {7, 8}}}},
-        {"first read", ">r1 first read\n20 30\n", {{"r1", "first read", {20, 30}}},
-         {{"", "r1 first read", {20, 30}}}},
+        {"first read", ">r1 first read\n20 30\n", {{"r1", "first read", {20, 30}}}, {{"", "r1 first read", {20, 30}}}},
         {"empty input", "", {}, {}},
-        {"blank lines are silent, no final newline", ">a\n\n \n1\t2\n\n>b\n3", {{"a", "", {1, 2}}, {"b", "", {3}}},
+        {"blank lines are silent, no final newline",
+         ">a\n\n \n1\t2\n\n>b\n3",
+         {{"a", "", {1, 2}}, {"b", "", {3}}},
          {{"", "a", {1, 2}}, {"", "b", {3}}}},
         {"values before the first header are ignored", "9\n>a\n1\n", {{"a", "", {1}}}, {{"", "a", {1}}}},
         {"CRLF", ">a x\r\n5 6 \r\n\r\n7\r", {{"a", "x", {5, 6, 7}}}, {{"", "a x", {5, 6, 7}}}},
@@ -196,8 +199,7 @@ TEST(QualityRead, LineAndPlainReaders)
 }
 
 // The line and plain readers read through GetLine, which holds 299999 characters of a line.
-TEST(QualityRead, OverLongLinesStopTheLineReaders)
-{
+TEST(QualityRead, OverLongLinesStopTheLineReaders) {
     // 100000 words "12 " (300000 characters): the line is one character too long
     // for GetLine, and its last whole word ends exactly where GetLine stops.
     std::string words;
@@ -208,11 +210,11 @@ TEST(QualityRead, OverLongLinesStopTheLineReaders)
 
     struct Case {
         std::string line;
-        size_t kept;   // values taken from the truncated line
+        size_t kept;  // values taken from the truncated line
     };
     const std::vector<Case> cases = {
-        {words, 100000},   // "12 12 ... 12" + the rest " ": every word is whole
-        {cut, 59999},      // the cut word is left out
+        {words, 100000},  // "12 12 ... 12" + the rest " ": every word is whole
+        {cut, 59999},     // the cut word is left out
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -256,8 +258,7 @@ TEST(QualityRead, OverLongLinesStopTheLineReaders)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Quality file: read failed, reading stopped there\n");
 }
 
-SequenceQuality MakeQ(const std::string& name, const std::string& description, std::vector<int> values)
-{
+SequenceQuality MakeQ(const std::string& name, const std::string& description, std::vector<int> values) {
     SequenceQuality q;
     q.mName = name;
     q.mDescription = description;
@@ -265,8 +266,7 @@ SequenceQuality MakeQ(const std::string& name, const std::string& description, s
     return q;
 }
 
-std::string Repeat(const std::string& word, int n, const std::string& sep)
-{
+std::string Repeat(const std::string& word, int n, const std::string& sep) {
     std::string s;
     for (int i = 0; i < n; ++i) s += (i ? sep : "") + word;
     return s;
@@ -280,8 +280,7 @@ struct QWriteCase {
     std::string expected;
 };
 
-TEST(QualityWrite, Layout)
-{
+TEST(QualityWrite, Layout) {
     const std::vector<QWriteCase> cases = {
         {"30 values: 25 and 5", 25, 30, "d", ">r1 d\n" + Repeat("40", 25, " ") + "\n" + Repeat("40", 5, " ") + " \n"},
         {"exactly 25 values", 25, 25, "d", ">r1 d\n" + Repeat("40", 25, " ") + "\n"},
@@ -306,19 +305,17 @@ TEST(QualityWrite, Layout)
     EXPECT_EQ(out.str(), ">n x y\n-1 0 123456 \n");
 }
 
-TEST(QualityWrite, FilesRoundTripAndFailures)
-{
+TEST(QualityWrite, FilesRoundTripAndFailures) {
     TempDir dir;
     FASTAFile f;
     SequenceQualityVector v;
     for (int i = 0; i < 350; ++i) {
         std::vector<int> values;
         for (int k = 0; k < (i * 7) % 90; ++k) values.push_back((k * 13 + i) % 45);
-        v.mRecords.push_back(MakeQ("read" + std::to_string(i), i % 4 ? "lane " + std::to_string(i % 4) : "",
-                                   values));
+        v.mRecords.push_back(MakeQ("read" + std::to_string(i), i % 4 ? "lane " + std::to_string(i % 4) : "", values));
     }
     const std::string path = dir.Path("out.qual");
-    WriteText(path, std::string(100000, 'x'));   // truncated
+    WriteText(path, std::string(100000, 'x'));  // truncated
     testing::internal::CaptureStdout();
     f.WriteQual(path, v);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -348,11 +345,12 @@ TEST(QualityWrite, FilesRoundTripAndFailures)
     f.mQualLineWidth = 25;
 
     f.WriteQual(path, v.mRecords[5]);
-    EXPECT_EQ(ReadText(path), ">read5 lane 1\n" + [&] {
-        std::ostringstream one;
-        f.WriteQual(one, v.mRecords[5]);
-        return one.str().substr(one.str().find('\n') + 1);
-    }());
+    EXPECT_EQ(
+        ReadText(path), ">read5 lane 1\n" + [&] {
+            std::ostringstream one;
+            f.WriteQual(one, v.mRecords[5]);
+            return one.str().substr(one.str().find('\n') + 1);
+        }());
 
     testing::internal::CaptureStdout();
     f.WriteQual("/nonexistent-dir/a.qual", v);

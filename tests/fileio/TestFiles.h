@@ -17,13 +17,11 @@
 // A fresh directory under the system temp dir, removed with its content.
 class TempDir {
 public:
-    TempDir()
-    {
+    TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tovrin-fileio-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) mDir = pattern;
     }
-    ~TempDir()
-    {
+    ~TempDir() {
         std::error_code ec;
         if (!mDir.empty()) std::filesystem::remove_all(mDir, ec);
     }
@@ -32,14 +30,12 @@ public:
     std::string mDir;
 };
 
-inline void WriteText(const std::string& path, const std::string& text)
-{
+inline void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-inline std::string ReadText(const std::string& path)
-{
+inline std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream all;
     all << in.rdbuf();
@@ -47,8 +43,7 @@ inline std::string ReadText(const std::string& path)
 }
 
 // Path of a fetched genome, or "" when it is not there.
-inline std::string Genome(const std::string& name)
-{
+inline std::string Genome(const std::string& name) {
     std::string path = std::string(TOVRIN_DATA_DIR) + "/" + name;
     return std::filesystem::exists(path) ? path : std::string();
 }
@@ -60,13 +55,9 @@ struct Rec {
     std::string bases;
 };
 
-inline std::string Bases(const Sequence& s)
-{
-    return std::string(s.mBases.begin(), s.mBases.end());
-}
+inline std::string Bases(const Sequence& s) { return std::string(s.mBases.begin(), s.mBases.end()); }
 
-inline void ExpectRecords(const SequenceVector& v, const std::vector<Rec>& expected)
-{
+inline void ExpectRecords(const SequenceVector& v, const std::vector<Rec>& expected) {
     ASSERT_EQ(v.mSeqs.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("record " + std::to_string(i));
@@ -77,8 +68,7 @@ inline void ExpectRecords(const SequenceVector& v, const std::vector<Rec>& expec
 }
 
 // Deterministic pseudo-random bases.
-inline std::string RandomBases(size_t n, unsigned seed)
-{
+inline std::string RandomBases(size_t n, unsigned seed) {
     std::string s(n, 'A');
     unsigned x = seed * 2654435761u + 1;
     for (size_t i = 0; i < n; ++i) {

@@ -10,14 +10,14 @@ namespace {
 bool gFail = false;
 
 void* Allocate(std::size_t n) {
-  if (gFail) return nullptr;
-  return std::malloc(n ? n : 1);
+    if (gFail) return nullptr;
+    return std::malloc(n ? n : 1);
 }
 
 void* AllocateOrThrow(std::size_t n) {
-  void* p = Allocate(n);
-  if (!p) throw std::bad_alloc();
-  return p;
+    void* p = Allocate(n);
+    if (!p) throw std::bad_alloc();
+    return p;
 }
 }  // namespace
 

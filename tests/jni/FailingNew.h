@@ -4,21 +4,21 @@
 
 class NoMemory {
 public:
-  NoMemory();
-  ~NoMemory();
-  NoMemory(const NoMemory&) = delete;
-  NoMemory& operator=(const NoMemory&) = delete;
+    NoMemory();
+    ~NoMemory();
+    NoMemory(const NoMemory&) = delete;
+    NoMemory& operator=(const NoMemory&) = delete;
 };
 
 // Lets allocations succeed again for its lifetime, inside a NoMemory scope
 // (the fake JVM's own bookkeeping does not share the native heap's fate).
 class AllowMemory {
 public:
-  AllowMemory();
-  ~AllowMemory();
-  AllowMemory(const AllowMemory&) = delete;
-  AllowMemory& operator=(const AllowMemory&) = delete;
+    AllowMemory();
+    ~AllowMemory();
+    AllowMemory(const AllowMemory&) = delete;
+    AllowMemory& operator=(const AllowMemory&) = delete;
 
 private:
-  bool mWasFailing;
+    bool mWasFailing;
 };

@@ -362,10 +362,10 @@ TEST(MerHashMap, ProgressLineAtEveryFiveThousandReads) {
     index.AddToHashMapSampled(in, 0, 20000, 1);
     const size_t buckets = index.mMap.BucketCount();
     std::ostringstream want;
-    want << "\t5000 reads (25005 bases) added.  Hash buckets: " << buckets << "  HashSize =1 LoadFactor="
-         << float(1) / float(buckets) << "\n";
-    want << "\t10000 reads (50005 bases) added.  Hash buckets: " << buckets << "  HashSize =1 LoadFactor="
-         << float(1) / float(buckets) << "\n";
+    want << "\t5000 reads (25005 bases) added.  Hash buckets: " << buckets
+         << "  HashSize =1 LoadFactor=" << float(1) / float(buckets) << "\n";
+    want << "\t10000 reads (50005 bases) added.  Hash buckets: " << buckets
+         << "  HashSize =1 LoadFactor=" << float(1) / float(buckets) << "\n";
     EXPECT_EQ(cap.Text(), want.str());
     EXPECT_EQ(index.mReadNames.size(), 10001u);
     EXPECT_EQ(index.mReads.mSeqs.size(), 20001u);

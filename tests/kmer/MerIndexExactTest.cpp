@@ -119,8 +119,10 @@ TEST(MerIndexExact, SharedFingerprintsAndBucketsStillGiveExactHits) {
             index.mMap.mFingerprintBits = sq.mFingerprintBits;
             index.mMap.mMaxBits = sq.mMaxBits;
             std::istringstream in(Fasta(recs));
-            if (c.mod) index.AddToHashMapThinned(in, 0, 1, c.mod, 0);
-            else index.AddToHashMapSampled(in, 0, 1, c.step);
+            if (c.mod)
+                index.AddToHashMapThinned(in, 0, 1, c.mod, 0);
+            else
+                index.AddToHashMapSampled(in, 0, 1, c.step);
             Lists lists;
             AddRecords(lists, recs, c.step, c.mod);
             ExpectLookups(index, lists, rng);
@@ -166,8 +168,8 @@ TEST(MerIndexExact, SingleAddsKeepTheirPlaceAcrossLoads) {
         index.AddToHashMapSampled(in1, 0, 0, 1);
         index.AddLocation(Mer(std::string("ACGT")), 0, 900);
         index.AddLocation(Mer(std::string("GGGG")), 0, 901);  // in no read
-        index.AddToHashMapSampled(Packed("TTACGTCC"), 0, 1);     // ACGT at 2, a read not kept
-        std::istringstream in2(">b\nCCACGTGGGGA\n");             // ACGT at 2, GGGG at 6
+        index.AddToHashMapSampled(Packed("TTACGTCC"), 0, 1);  // ACGT at 2, a read not kept
+        std::istringstream in2(">b\nCCACGTGGGGA\n");          // ACGT at 2, GGGG at 6
         index.AddToHashMapSampled(in2, 0, 0, 1);
         index.AddLocation(Mer(std::string("ACGT")), 0, 77);
         Lists lists;

@@ -169,10 +169,10 @@ TEST(MerIndexOrder, ProgressLineCountsEarlierAndLoadedKmers) {
     const size_t buckets = index.mMap.BucketCount();
     // Before read 5000: TTTT, ACGT, CCCC. Before read 10000: those and the 50.
     std::ostringstream want;
-    want << "\t5000 reads (25005 bases) added.  Hash buckets: " << buckets << "  HashSize =3 LoadFactor="
-         << float(3) / float(buckets) << "\n";
-    want << "\t10000 reads (50005 bases) added.  Hash buckets: " << buckets << "  HashSize =53 LoadFactor="
-         << float(53) / float(buckets) << "\n";
+    want << "\t5000 reads (25005 bases) added.  Hash buckets: " << buckets
+         << "  HashSize =3 LoadFactor=" << float(3) / float(buckets) << "\n";
+    want << "\t10000 reads (50005 bases) added.  Hash buckets: " << buckets
+         << "  HashSize =53 LoadFactor=" << float(53) / float(buckets) << "\n";
     EXPECT_EQ(cap.Text(), want.str());
     EXPECT_EQ(index.mMap.Size(), 53u);
     EXPECT_EQ(index.GetLocations(Mer(std::string("ACGT"))).front().mPos, 9u);

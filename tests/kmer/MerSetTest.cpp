@@ -162,9 +162,8 @@ TEST(Mer2IntMap, BeginsWithIgnoresCase) {
         const char* read;
         int start;
         bool result;
-    } cases[] = {{"AcG", "ACGT", 0, true},  {"ACN", "ACNT", 0, true}, {"cg", "ACGT", 1, true},
-                 {"cg", "ACGT", 0, false},  {"", "ACGT", 2, true},    {"gtA", "ACGT", 2, false},
-                 {"?", "AKGT", 1, true},    {"x", "AXGT", 1, true}};
+    } cases[] = {{"AcG", "ACGT", 0, true}, {"ACN", "ACNT", 0, true},  {"cg", "ACGT", 1, true}, {"cg", "ACGT", 0, false},
+                 {"", "ACGT", 2, true},    {"gtA", "ACGT", 2, false}, {"?", "AKGT", 1, true},  {"x", "AXGT", 1, true}};
     for (const Case& k : cases) {
         std::string prefix = k.prefix;
         EXPECT_EQ(c.BeginsWith(prefix, Packed(k.read), k.start), k.result) << k.prefix << " " << k.read;

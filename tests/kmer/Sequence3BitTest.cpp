@@ -13,11 +13,10 @@ TEST(Sequence3Bit, EncodesEveryCharacterByItsBits) {
     struct Case {
         char c;
         unsigned code;
-    } cases[] = {{'A', 0}, {'a', 0}, {'C', 1}, {'c', 1}, {'T', 2}, {'t', 2}, {'G', 3}, {'g', 3},
-                 {'X', 4}, {'x', 4}, {'N', 7}, {'n', 7}, {'U', 2}, {'R', 1}, {'S', 1}, {'W', 3},
-                 {'Y', 4}, {'H', 4}, {'K', 5}, {'*', 5}, {'M', 6}, {'-', 6}, {'\r', 6}, {'?', 7},
-                 {'.', 7}, {' ', 0}, {'\t', 4}, {'0', 0}, {'1', 0}, {'2', 1}, {'3', 1}, {'4', 2},
-                 {'5', 2}, {'6', 3}, {'7', 3}, {'8', 4}, {'9', 4}};
+    } cases[] = {{'A', 0}, {'a', 0}, {'C', 1},  {'c', 1}, {'T', 2}, {'t', 2}, {'G', 3},  {'g', 3}, {'X', 4}, {'x', 4},
+                 {'N', 7}, {'n', 7}, {'U', 2},  {'R', 1}, {'S', 1}, {'W', 3}, {'Y', 4},  {'H', 4}, {'K', 5}, {'*', 5},
+                 {'M', 6}, {'-', 6}, {'\r', 6}, {'?', 7}, {'.', 7}, {' ', 0}, {'\t', 4}, {'0', 0}, {'1', 0}, {'2', 1},
+                 {'3', 1}, {'4', 2}, {'5', 2},  {'6', 3}, {'7', 3}, {'8', 4}, {'9', 4}};
     for (const Case& k : cases) {
         const char s[2] = {k.c, 0};
         Sequence3Bit r = Packed(s);
@@ -107,8 +106,8 @@ TEST(Sequence3Bit, OnlyBasesAndContainsNXAreExactNegations) {
     struct Case {
         int start, len;
         bool only;
-    } cases[] = {{0, 0, true}, {0, 2, true}, {0, 3, false}, {3, 100, true}, {2, 100, false},
-                 {5, 3, true}, {-4, 6, true}, {-4, 7, false}};
+    } cases[] = {{0, 0, true},    {0, 2, true}, {0, 3, false}, {3, 100, true},
+                 {2, 100, false}, {5, 3, true}, {-4, 6, true}, {-4, 7, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(r.OnlyBases(c.start, c.len), c.only) << c.start << "," << c.len;
         EXPECT_EQ(r.ContainsNX(c.start, c.len), !c.only) << c.start << "," << c.len;

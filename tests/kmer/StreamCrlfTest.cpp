@@ -23,8 +23,8 @@ std::string ReadAll(const std::string& text, int bufSize, bool trim) {
     Sequence3Bit r;
     std::string out;
     for (int calls = 0; !StreamDone(in) && calls < 1000; ++calls) {
-        const bool ok = trim ? r.GetNextReadTrimLowQual(in, buf.data(), bufSize)
-                             : r.GetNextRead(in, buf.data(), bufSize);
+        const bool ok =
+            trim ? r.GetNextReadTrimLowQual(in, buf.data(), bufSize) : r.GetNextRead(in, buf.data(), bufSize);
         if (!ok) break;
         out += r.mName + "|" + r.mDescription + "|" + Codes(r) + "\n";
     }
@@ -61,10 +61,10 @@ std::string WithCrlf(const std::string& text) {
 TEST(StreamCrlf, CrlfReadsLikeLf) {
     const std::vector<std::string> fixed = {
         ">a d\nAC\nGT \t\n\n>b\nTT",
-        ">r\nacgt\nACGT\n",       // the skip of low-quality bases stops at the line end
-        ">r\nacgt",               // ... or at the end of the input
-        ">r\nACGTAC  \t\nGT\n",   // trailing white space before the line end
-        ">r\nA\rC\n",             // a carriage return inside a line stays a base
+        ">r\nacgt\nACGT\n",      // the skip of low-quality bases stops at the line end
+        ">r\nacgt",              // ... or at the end of the input
+        ">r\nACGTAC  \t\nGT\n",  // trailing white space before the line end
+        ">r\nA\rC\n",            // a carriage return inside a line stays a base
     };
     CoutCapture quiet;  // the readers' white-space reports
     std::mt19937 rng(10);

@@ -10,8 +10,7 @@
 
 namespace {
 
-SequenceQuality Make(std::vector<int> values, const char* name = "r1", const char* desc = "d")
-{
+SequenceQuality Make(std::vector<int> values, const char* name = "r1", const char* desc = "d") {
     SequenceQuality q;
     q.mQuals = std::move(values);
     q.mName = name;
@@ -22,23 +21,22 @@ SequenceQuality Make(std::vector<int> values, const char* name = "r1", const cha
 struct FindCase {
     std::vector<int> values;
     long start;
-    int forward;    // FindPhred20(start)
-    int backward;   // RFindPhred20(start)
+    int forward;   // FindPhred20(start)
+    int backward;  // RFindPhred20(start)
 };
 
-TEST(SequenceQuality, FindAndCountPhred20)
-{
+TEST(SequenceQuality, FindAndCountPhred20) {
     const std::vector<FindCase> cases = {
         {{10, 20, 19, 35}, 0, 1, 0},
         {{10, 20, 19, 35}, 2, 3, 1},
         {{10, 20, 19, 35}, 3, 3, 3},
-        {{10, 20, 19, 35}, -1, 3, 0},     // negative start: last index / 0
-        {{10, 20, 19, 35}, 4, 3, 3},      // past the end: last index / search from the last
+        {{10, 20, 19, 35}, -1, 3, 0},  // negative start: last index / 0
+        {{10, 20, 19, 35}, 4, 3, 3},   // past the end: last index / search from the last
         {{10, 20, 19, 35}, 1000, 3, 3},
-        {{5, 6, 7}, 0, 2, 0},             // no good value: last index / 0
+        {{5, 6, 7}, 0, 2, 0},  // no good value: last index / 0
         {{}, 0, -1, 0},
         {{}, 5, -1, 0},
-        {{-20, 19, 20}, 0, 2, 0},         // negative values are not good
+        {{-20, 19, 20}, 0, 2, 0},  // negative values are not good
     };
     for (const FindCase& c : cases) {
         SequenceQuality q = Make(c.values);
@@ -60,16 +58,11 @@ struct TrimCase {
     std::vector<int> expected;
 };
 
-TEST(SequenceQuality, TrimZeroesBothEndsAndKeepsLength)
-{
+TEST(SequenceQuality, TrimZeroesBothEndsAndKeepsLength) {
     const std::vector<TrimCase> cases = {
-        {1, 4, {0, 0, 30, 30, 0, 0}},
-        {-1, 6, {30, 30, 30, 30, 30, 30}},
-        {-1, -1, {30, 30, 30, 30, 30, 30}},
-        {0, 5, {0, 30, 30, 30, 30, 0}},
-        {-5, 0, {0, 0, 0, 0, 0, 0}},
-        {5, 100, {0, 0, 0, 0, 0, 0}},
-        {6, -1, {0, 0, 0, 0, 0, 0}},      // left past the end is clamped
+        {1, 4, {0, 0, 30, 30, 0, 0}},      {-1, 6, {30, 30, 30, 30, 30, 30}}, {-1, -1, {30, 30, 30, 30, 30, 30}},
+        {0, 5, {0, 30, 30, 30, 30, 0}},    {-5, 0, {0, 0, 0, 0, 0, 0}},       {5, 100, {0, 0, 0, 0, 0, 0}},
+        {6, -1, {0, 0, 0, 0, 0, 0}},  // left past the end is clamped
         {1000000, -1, {0, 0, 0, 0, 0, 0}},
     };
     for (const TrimCase& c : cases) {
@@ -83,8 +76,7 @@ TEST(SequenceQuality, TrimZeroesBothEndsAndKeepsLength)
     EXPECT_TRUE(empty.mQuals.empty());
 }
 
-TEST(SequenceQuality, ReverseAndConcatenate)
-{
+TEST(SequenceQuality, ReverseAndConcatenate) {
     SequenceQuality q = Make({1, 2, 3});
     q.Reverse();
     EXPECT_EQ(q.mQuals, (std::vector<int>{3, 2, 1}));
@@ -110,25 +102,24 @@ TEST(SequenceQuality, ReverseAndConcatenate)
 struct PrintCase {
     int count;
     std::string description;
-    std::string expected;   // text after the header line
+    std::string expected;  // text after the header line
 };
 
-std::string Values(int from, int to)   // "v v v ..." each followed by a blank, value = 40
+std::string Values(int from, int to)  // "v v v ..." each followed by a blank, value = 40
 {
     std::string s;
     for (int i = from; i < to; ++i) s += "40 ";
     return s;
 }
 
-TEST(SequenceQuality, PrintDisplayLayout)
-{
+TEST(SequenceQuality, PrintDisplayLayout) {
     const std::vector<PrintCase> cases = {
-        {0, "d", "\n"},                                                  // header and an empty line
+        {0, "d", "\n"},  // header and an empty line
         {1, "d", "40 \n"},
         {50, "d", Values(0, 50) + "\n"},
-        {51, "d", Values(0, 51) + "\n"},                                 // first line holds 51
+        {51, "d", Values(0, 51) + "\n"},  // first line holds 51
         {52, "d", Values(0, 51) + "\n" + "40 \n"},
-        {101, "d", Values(0, 51) + "\n" + Values(51, 101) + "\n"},      // later lines hold 50
+        {101, "d", Values(0, 51) + "\n" + Values(51, 101) + "\n"},  // later lines hold 50
         {102, "d", Values(0, 51) + "\n" + Values(51, 101) + "\n" + "40 \n"},
     };
     for (const PrintCase& c : cases) {
@@ -147,8 +138,7 @@ TEST(SequenceQuality, PrintDisplayLayout)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), ">n \n-3 0 7 \n");
 }
 
-TEST(SequenceQualityVector, GrowAddAndTotals)
-{
+TEST(SequenceQualityVector, GrowAddAndTotals) {
     SequenceQualityVector v;
     v.GrowVec();
     ASSERT_EQ(v.mRecords.size(), 1u);
@@ -162,7 +152,7 @@ TEST(SequenceQualityVector, GrowAddAndTotals)
     EXPECT_EQ(v.mRecords[1].mQuals, q.mQuals);
     EXPECT_EQ(v.mRecords[1].mName, "read7");
     EXPECT_EQ(v.mRecords[1].mDescription, "lane 2");
-    EXPECT_EQ(q.mQuals, (std::vector<int>{25, 10, 30}));   // source unchanged
+    EXPECT_EQ(q.mQuals, (std::vector<int>{25, 10, 30}));  // source unchanged
     EXPECT_EQ(q.mName, "read7");
     EXPECT_EQ(v.Phred20Total(), 2);
 
@@ -180,14 +170,13 @@ TEST(SequenceQualityVector, GrowAddAndTotals)
     EXPECT_EQ(out.str(), "> \n\n>read7 lane 2\n25 10 30 \n>read7 lane 2\n25 10 30 \n");
 }
 
-TEST(SequenceQualityVector, Phred20Stats)
-{
+TEST(SequenceQualityVector, Phred20Stats) {
     auto withCounts = [](std::vector<int> counts) {
         SequenceQualityVector v;
         for (int c : counts) {
             SequenceQuality q;
             q.mQuals.assign(c, 20);
-            q.mQuals.push_back(3);   // never counted
+            q.mQuals.push_back(3);  // never counted
             v.mRecords.push_back(q);
         }
         return v;
@@ -208,7 +197,7 @@ TEST(SequenceQualityVector, Phred20Stats)
     withCounts({}).Phred20Stats(mean, variance);
     EXPECT_TRUE(std::isnan(mean));
     EXPECT_EQ(variance, 0.0f);
-    EXPECT_TRUE(std::signbit(variance));   // -0.0
+    EXPECT_TRUE(std::signbit(variance));  // -0.0
 }
 
 }  // namespace

@@ -52,7 +52,11 @@ TEST(SequenceTest, ResidueTables) {
 }
 
 TEST(SequenceTest, Transformations) {
-    struct { std::string in; void (Sequence::*op)(); std::string out; } cases[] = {
+    struct {
+        std::string in;
+        void (Sequence::*op)();
+        std::string out;
+    } cases[] = {
         {"ACGTNacgtn*-X", &Sequence::Complement, "TGCANtgcan*-X"},
         {"AACg", &Sequence::ReverseComplement, "cGTT"},
         {"AACg", &Sequence::Reverse, "gCAA"},
@@ -73,13 +77,16 @@ TEST(SequenceTest, Transformations) {
 }
 
 TEST(SequenceTest, TrimMasksWithoutRemoving) {
-    struct { long left, right; std::string out; } cases[] = {
+    struct {
+        long left, right;
+        std::string out;
+    } cases[] = {
         {1, 6, "XXGTACXX"},
         {-1, 100, "ACGTACGT"},
         {-1, -1, "ACGTACGT"},
         {0, 7, "XCGTACGX"},
         {7, -5, "XXXXXXXX"},
-        {100, -1, "XXXXXXXX"},      // left beyond the end: everything
+        {100, -1, "XXXXXXXX"},  // left beyond the end: everything
         {-1, 0, "XXXXXXXX"},
         {LONG_MIN, LONG_MAX, "ACGTACGT"},
         {LONG_MAX, LONG_MIN, "XXXXXXXX"},
@@ -135,7 +142,10 @@ TEST(SequenceTest, SettingAndAppending) {
 }
 
 TEST(SequenceTest, GetSubSequence) {
-    struct { long from, to; std::string bases, desc; } cases[] = {
+    struct {
+        long from, to;
+        std::string bases, desc;
+    } cases[] = {
         {2, 4, "GTA", "d[2,4]"},
         {-5, 100, "ACGTACGT", "d[0,7]"},
         {5, 2, "", "old"},
@@ -159,9 +169,12 @@ TEST(SequenceTest, GetSubSequence) {
 }
 
 TEST(SequenceTest, ContentTests) {
-    struct { std::string s; bool upper, onlyBases; } cases[] = {
-        {"ACGT", true, true}, {"BDEF", true, false}, {"ACGN", false, false},
-        {"ACGX", false, false}, {"acgt", false, true}, {"", true, true}, {"@PW", true, false},
+    struct {
+        std::string s;
+        bool upper, onlyBases;
+    } cases[] = {
+        {"ACGT", true, true},  {"BDEF", true, false}, {"ACGN", false, false}, {"ACGX", false, false},
+        {"acgt", false, true}, {"", true, true},      {"@PW", true, false},
     };
     for (auto& c : cases) {
         Sequence s = Seq(c.s);
@@ -188,12 +201,13 @@ TEST(SequenceTest, ContentTests) {
 }
 
 TEST(SequenceTest, GCStats) {
-    struct { std::string s; int len, gc, cpg; std::string after; } cases[] = {
-        {"ACGCGT", 6, 4, 2, "acgcgt"},
-        {"C", 1, 1, 0, "c"},
-        {"", 0, 0, 0, ""},
-        {"cG-CG", 5, 4, 2, "cg-cg"},
-        {"C-G", 3, 2, 0, "c-g"},
+    struct {
+        std::string s;
+        int len, gc, cpg;
+        std::string after;
+    } cases[] = {
+        {"ACGCGT", 6, 4, 2, "acgcgt"}, {"C", 1, 1, 0, "c"},     {"", 0, 0, 0, ""},
+        {"cG-CG", 5, 4, 2, "cg-cg"},   {"C-G", 3, 2, 0, "c-g"},
     };
     for (auto& c : cases) {
         Sequence s = Seq(c.s);
@@ -266,7 +280,7 @@ TEST(SequenceTest, Find) {
     Sequence s = Seq("ACGTAC");
     const char pat[] = "TAC";
     EXPECT_EQ(s.Find(pat, pat + 3), 3);
-    EXPECT_EQ(s.Find(pat, pat), 0);  // empty pattern
+    EXPECT_EQ(s.Find(pat, pat), 0);       // empty pattern
     EXPECT_EQ(s.Find(pat + 3, pat), -1);  // reversed bounds: no pattern
     EXPECT_EQ(s.Find(Seq("AC")), 0);
     EXPECT_EQ(s.Find(Seq("ac")), -1);  // byte for byte
@@ -276,12 +290,13 @@ TEST(SequenceTest, Find) {
 }
 
 TEST(SequenceTest, FindEndOf) {
-    struct { std::string pat; int r; bool rev; } cases[] = {
-        {"ACC", 4, false},
-        {"GGG", 5, true},
-        {"GTG", -1, true},     // not found: the flag keeps its value
-        {"aaaccc", 5, false},
-        {"TTTGGG", -1, true},
+    struct {
+        std::string pat;
+        int r;
+        bool rev;
+    } cases[] = {
+        {"ACC", 4, false},    {"GGG", 5, true},     {"GTG", -1, true},  // not found: the flag keeps its value
+        {"aaaccc", 5, false}, {"TTTGGG", -1, true},
     };
     for (auto& c : cases) {
         Sequence s = Seq("AAACCC");
@@ -295,14 +310,17 @@ TEST(SequenceTest, FindEndOf) {
 }
 
 TEST(SequenceTest, FindEndOfTag) {
-    struct { std::string seq, tag; int start, end; long pos; bool rev; } cases[] = {
-        {"GGAACTT", "AACCGT", 0, 3, 5, false},   // forward: just past the match
-        {"CCGTTCC", "AACCGT", 0, 3, 2, true},    // reverse complement of AAC is GTT: its start
-        {"CCACGGC", "AACCGT", 2, 6, 2, true},    // CCGT -> ACGG, the window reaching the tag's end
-        {"TTTT", "AACCGT", 0, 3, -1, true},
-        {"AACCGT", "AACCGT", 0, 6, 6, false},
-        {"ACGGTT", "AACCGT", 0, 6, 0, true},
-        {"ACGT", "AACCGT", 2, 2, 0, false},      // empty piece matches at 0
+    struct {
+        std::string seq, tag;
+        int start, end;
+        long pos;
+        bool rev;
+    } cases[] = {
+        {"GGAACTT", "AACCGT", 0, 3, 5, false},  // forward: just past the match
+        {"CCGTTCC", "AACCGT", 0, 3, 2, true},   // reverse complement of AAC is GTT: its start
+        {"CCACGGC", "AACCGT", 2, 6, 2, true},   // CCGT -> ACGG, the window reaching the tag's end
+        {"TTTT", "AACCGT", 0, 3, -1, true},    {"AACCGT", "AACCGT", 0, 6, 6, false},
+        {"ACGGTT", "AACCGT", 0, 6, 0, true},   {"ACGT", "AACCGT", 2, 2, 0, false},  // empty piece matches at 0
     };
     for (auto& c : cases) {
         Sequence s = Seq(c.seq);
@@ -317,7 +335,9 @@ TEST(SequenceTest, FindEndOfTag) {
         EXPECT_EQ(Bases(tag), lower);  // as it began, lower case
     }
     // Ranges outside the tag leave pos unchanged and clear the flag.
-    struct { int start, end; } bad[] = {{0, 7}, {7, 7}, {-1, 3}, {0, -1}, {4, 2}, {INT_MIN, INT_MAX}};
+    struct {
+        int start, end;
+    } bad[] = {{0, 7}, {7, 7}, {-1, 3}, {0, -1}, {4, 2}, {INT_MIN, INT_MAX}};
     for (auto& b : bad) {
         Sequence s = Seq("AACCGT");
         Sequence tag = Seq("AACCGT");
@@ -330,7 +350,10 @@ TEST(SequenceTest, FindEndOfTag) {
 }
 
 TEST(SequenceTest, PrintToStandardOutput) {
-    struct { Sequence s; std::string text; } cases[] = {
+    struct {
+        Sequence s;
+        std::string text;
+    } cases[] = {
         {Seq("ACGT", "r1", "x y"), "r1 x y\nACGT\n"},
         {Seq("ACGT", "r1", ""), "r1 \nACGT\n"},
         {Seq("", "", ""), " \n\n"},

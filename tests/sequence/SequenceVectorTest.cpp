@@ -54,7 +54,10 @@ TEST(SequenceVectorTest, GrowAndAdd) {
 }
 
 TEST(SequenceVectorTest, AddSubSequence) {
-    struct { long from, to; std::string bases, desc; } cases[] = {
+    struct {
+        long from, to;
+        std::string bases, desc;
+    } cases[] = {
         {2, 4, "GTA", "d[2,4]"},
         {-5, 100, "ACGTACGT", "d[-5,100]"},
         {5, 2, "", "d[5,2]"},
@@ -72,15 +75,12 @@ TEST(SequenceVectorTest, AddSubSequence) {
 }
 
 TEST(SequenceVectorTest, SizesAndN50) {
-    struct { std::vector<int> lengths; int total, max, n50; } cases[] = {
-        {{5, 3, 2}, 10, 5, 5},
-        {{4, 4, 2}, 10, 4, 4},
-        {{3, 3, 3}, 9, 3, 3},
-        {{1, 1, 1, 1, 6}, 10, 6, 6},
-        {{2, 9, 1, 3}, 15, 9, 9},
-        {{6, 5, 4, 3, 2, 1}, 21, 6, 5},
-        {{0}, 0, 0, 0},
-        {{}, 0, 0, 0},
+    struct {
+        std::vector<int> lengths;
+        int total, max, n50;
+    } cases[] = {
+        {{5, 3, 2}, 10, 5, 5},    {{4, 4, 2}, 10, 4, 4},          {{3, 3, 3}, 9, 3, 3}, {{1, 1, 1, 1, 6}, 10, 6, 6},
+        {{2, 9, 1, 3}, 15, 9, 9}, {{6, 5, 4, 3, 2, 1}, 21, 6, 5}, {{0}, 0, 0, 0},       {{}, 0, 0, 0},
     };
     for (auto& c : cases) {
         SequenceVector v = WithLengths(c.lengths);

@@ -20,9 +20,7 @@ struct Read {
     bool ok;
     bool operator==(const Read& o) const { return line == o.line && ok == o.ok; }
 };
-std::ostream& operator<<(std::ostream& os, const Read& r) {
-    return os << "{'" << r.line << "', " << r.ok << "}";
-}
+std::ostream& operator<<(std::ostream& os, const Read& r) { return os << "{'" << r.line << "', " << r.ok << "}"; }
 
 // Every GetLine result until the first false.
 std::vector<Read> ReadAll(std::istream& in) {
@@ -37,7 +35,10 @@ std::vector<Read> ReadAll(std::istream& in) {
 }
 
 TEST(GetLineTest, LineEndsTable) {
-    struct { std::string input; std::vector<Read> reads; } cases[] = {
+    struct {
+        std::string input;
+        std::vector<Read> reads;
+    } cases[] = {
         {"ab\ncd", {{"ab", true}, {"cd", true}, {"", false}}},
         {"ab\n", {{"ab", true}, {"", false}}},
         {"", {{"", false}}},
@@ -200,13 +201,12 @@ TEST(GetNextLineContainingTest, FixtureKeepsCarriageReturns) {
 }
 
 TEST(GetRemainderAfterTest, Table) {
-    struct { const char* key; std::string line, rest; } cases[] = {
-        {"ID:", "ID: 42", " 42"},
-        {"ID:", "name 42", ""},
-        {"42", "x42", ""},
-        {"", "abc", ""},
-        {"a", "banana", "nana"},
-        {"abc", "ab", ""},
+    struct {
+        const char* key;
+        std::string line, rest;
+    } cases[] = {
+        {"ID:", "ID: 42", " 42"}, {"ID:", "name 42", ""},  {"42", "x42", ""},
+        {"", "abc", ""},          {"a", "banana", "nana"}, {"abc", "ab", ""},
     };
     for (auto& c : cases) {
         std::string rest = "stale";

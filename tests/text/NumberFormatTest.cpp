@@ -8,8 +8,14 @@
 namespace {
 
 TEST(NumberFormatTest, Integers) {
-    struct { int v; const char* text; } cases[] = {
-        {INT_MIN, "-2147483648"}, {0, "0"}, {INT_MAX, "2147483647"}, {-7, "-7"},
+    struct {
+        int v;
+        const char* text;
+    } cases[] = {
+        {INT_MIN, "-2147483648"},
+        {0, "0"},
+        {INT_MAX, "2147483647"},
+        {-7, "-7"},
     };
     for (auto& c : cases) {
         EXPECT_EQ(itoa(c.v), c.text);
@@ -28,8 +34,7 @@ TEST(NumberFormatTest, Floats) {
 }
 
 TEST(NumberFormatTest, FormatsThatDoNotTakeOneDoubleGiveEmpty) {
-    for (const char* f : {"%d", "%s", "%f %f", "plain", "%*f", "%", "%n", "%.1f%"})
-        EXPECT_EQ(ftoa(1.0f, f), "") << f;
+    for (const char* f : {"%d", "%s", "%f %f", "plain", "%*f", "%", "%n", "%.1f%"}) EXPECT_EQ(ftoa(1.0f, f), "") << f;
 }
 
 TEST(NumberFormatTest, OversizedOutputIsCut) {
@@ -39,10 +44,24 @@ TEST(NumberFormatTest, OversizedOutputIsCut) {
 }
 
 TEST(NumberFormatTest, Atoi) {
-    struct { std::string text; int v; } cases[] = {
-        {"  42abc", 42}, {"abc", 0}, {"-7", -7}, {"+8", 8}, {"", 0}, {"\r\t 5", 5},
-        {"- 5", 0}, {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
-        {"-2147483648", INT_MIN}, {std::string("1\0" "2", 3), 1},
+    struct {
+        std::string text;
+        int v;
+    } cases[] = {
+        {"  42abc", 42},
+        {"abc", 0},
+        {"-7", -7},
+        {"+8", 8},
+        {"", 0},
+        {"\r\t 5", 5},
+        {"- 5", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {"-2147483648", INT_MIN},
+        {std::string("1\0"
+                     "2",
+                     3),
+         1},
     };
     for (auto& c : cases) EXPECT_EQ(atoi(c.text), c.v) << c.text;
 }

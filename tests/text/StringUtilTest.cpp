@@ -40,11 +40,11 @@ TEST(GetNextWSDelimitedStringTest, Table) {
         {"  ab\tcd", 0, "ab", 5},
         {"  ab\tcd", 5, "cd", -1},
         {"  ab\tcd", -1, "", -1},
-        {"  ab\tcd", 7, "", -1},        // at the end
-        {"  ab\tcd", 100, "", -1},      // beyond the end
+        {"  ab\tcd", 7, "", -1},    // at the end
+        {"  ab\tcd", 100, "", -1},  // beyond the end
         {"", 0, "", -1},
-        {" \t\n", 0, "", -1},           // white space only
-        {"ab\r\ncd", 0, "ab\r", 4},     // a carriage return is part of the word
+        {" \t\n", 0, "", -1},        // white space only
+        {"ab\r\ncd", 0, "ab\r", 4},  // a carriage return is part of the word
         {"ab \n", 0, "ab", 3},
         {"ab \n", 3, "", -1},
         {"x", 0, "x", -1},
@@ -86,8 +86,8 @@ TEST(SplitTest, Table) {
         {"a::::b", "::", {"a", "::b"}},
         {"", ",", {}},
         {",", ",", {"", ""}},
-        {"abc", "", {"", "abc"}},   // empty delimiter: terminates, nothing lost
-        {"ab", "abc", {}},          // delimiter longer than the string
+        {"abc", "", {"", "abc"}},  // empty delimiter: terminates, nothing lost
+        {"ab", "abc", {}},         // delimiter longer than the string
     };
     for (const SplitCase& c : cases) {
         Strings out = {"stale"};
@@ -142,15 +142,11 @@ struct KeyCase {
 
 TEST(FindNextOfTest, Table) {
     const KeyCase cases[] = {
-        {{"ab", "a"}, "xab", 0, 0, 1, 2},   // equal positions: first key wins
-        {{"a", "ab"}, "xab", 0, 0, 1, 1},
-        {{"zz", "b"}, "xab", 0, 1, 2, 2},   // earliest occurrence wins
-        {{"ab"}, "xab", 2, 0, -1, -1},      // not from start on
-        {{"q"}, "xab", 0, 0, -1, -1},
-        {{}, "xab", 0, 0, -1, -1},
-        {{"a"}, "xab", -1, 0, -1, -1},
-        {{"a"}, "xab", 9, 0, -1, -1},
-        {{"b", ""}, "xab", 1, 1, 1, 0},     // an empty key occurs at start itself
+        {{"ab", "a"}, "xab", 0, 0, 1, 2},                                    // equal positions: first key wins
+        {{"a", "ab"}, "xab", 0, 0, 1, 1}, {{"zz", "b"}, "xab", 0, 1, 2, 2},  // earliest occurrence wins
+        {{"ab"}, "xab", 2, 0, -1, -1},                                       // not from start on
+        {{"q"}, "xab", 0, 0, -1, -1},     {{}, "xab", 0, 0, -1, -1},        {{"a"}, "xab", -1, 0, -1, -1},
+        {{"a"}, "xab", 9, 0, -1, -1},     {{"b", ""}, "xab", 1, 1, 1, 0},  // an empty key occurs at start itself
     };
     for (const KeyCase& c : cases) {
         int begin = 77, end = 77;
@@ -173,7 +169,7 @@ TEST(GetNextKeywordTest, FoundAndNotFound) {
     EXPECT_EQ(next, 12);
     EXPECT_FALSE(GetNextKeyword(keys, s, next, next, keyword));
     EXPECT_EQ(next, -1);
-    EXPECT_EQ(keyword, "ID:");  // unchanged
+    EXPECT_EQ(keyword, "ID:");                                   // unchanged
     EXPECT_FALSE(GetNextKeyword(keys, s, next, next, keyword));  // from -1
 }
 
@@ -182,7 +178,7 @@ TEST(StringTestsTest, StartsWithContainsAndClasses) {
     EXPECT_TRUE(StartsWith(s, std::string("abc")));
     EXPECT_TRUE(StartsWith(s, "abc"));
     EXPECT_TRUE(StartsWith(s, ""));
-    EXPECT_FALSE(StartsWith(s, "bc"));    // occurs, but not at 0
+    EXPECT_FALSE(StartsWith(s, "bc"));  // occurs, but not at 0
     EXPECT_FALSE(StartsWith(s, "abcabcd"));
     EXPECT_TRUE(StartsWith(std::string(), ""));
     EXPECT_TRUE(Contains(s, "ca"));
@@ -194,10 +190,14 @@ TEST(StringTestsTest, StartsWithContainsAndClasses) {
     EXPECT_TRUE(ContainsOnlyWS(" \t\n "));
     EXPECT_FALSE(ContainsOnlyWS(" \r "));
 
-    struct { std::string s; int from, to; bool ok; } digits[] = {
-        {"12345", 0, 4, true}, {"12a45", 0, 4, false}, {"12a45", 3, 4, true},
-        {"12a45", 0, 1, true}, {"12a45", 2, 2, false}, {"", 0, 0, true},
-        {"12a45", 9, 20, true}, {"12a", -1, 2, true}, {"a", 0, -1, true},
+    struct {
+        std::string s;
+        int from, to;
+        bool ok;
+    } digits[] = {
+        {"12345", 0, 4, true},  {"12a45", 0, 4, false}, {"12a45", 3, 4, true},
+        {"12a45", 0, 1, true},  {"12a45", 2, 2, false}, {"", 0, 0, true},
+        {"12a45", 9, 20, true}, {"12a", -1, 2, true},   {"a", 0, -1, true},
     };
     for (auto& d : digits)
         EXPECT_EQ(ContainsOnlyDigits(d.s, d.from, d.to), d.ok) << d.s << " " << d.from << ".." << d.to;
@@ -208,10 +208,12 @@ TEST(StringTestsTest, StartsWithContainsAndClasses) {
 }
 
 TEST(EditingTest, StripAndCase) {
-    struct { std::string in, leading, trailing, all; } strips[] = {
+    struct {
+        std::string in, leading, trailing, all;
+    } strips[] = {
         {" \t\n", "", "", ""},
         {" a b\tc\n", "a b\tc\n", " a b\tc", "abc"},
-        {"\r x \r", "\r x \r", "\r x \r", "\rx\r"},   // carriage returns stay
+        {"\r x \r", "\r x \r", "\r x \r", "\rx\r"},  // carriage returns stay
         {"", "", "", ""},
         {"abc", "abc", "abc", "abc"},
         {"\n\nab  ", "ab  ", "\n\nab", "ab"},
@@ -244,7 +246,7 @@ TEST(GetNextIntegerTest, Table) {
         {"5-3", 1, -3, 3},
         {"5-3", 0, 5, 1},
         {"+7", 0, 7, 2},
-        {"- 7", 0, 7, 3},           // the sign must touch the digits
+        {"- 7", 0, 7, 3},  // the sign must touch the digits
         {"--7", 0, -7, 3},
         {"x12y", 0, 12, 3},
         {"x12y", 3, 0, -1},
@@ -254,7 +256,7 @@ TEST(GetNextIntegerTest, Table) {
         {"007", 0, 7, 3},
         {"2147483647", 0, INT_MAX, 10},
         {"-2147483648", 0, INT_MIN, 11},
-        {"2147483648", 0, INT_MAX, 10},      // saturates
+        {"2147483648", 0, INT_MAX, 10},  // saturates
         {"-99999999999999999999999", 0, INT_MIN, 24},
         {"99999999999999999999999999999999999999 1", 0, INT_MAX, 38},
     };
@@ -325,8 +327,10 @@ TEST(GetNextDoubleTest, Table) {
         int p = 0;
         while (p != -1) {
             double v = GetNextDouble(c.s, p, p);
-            if (p != -1) got.push_back(v);
-            else EXPECT_EQ(v, 0.0);
+            if (p != -1)
+                got.push_back(v);
+            else
+                EXPECT_EQ(v, 0.0);
         }
         EXPECT_EQ(got, c.values) << c.s;
     }
@@ -356,8 +360,11 @@ TEST(GetNextDoubleTest, FindNextDoubleBoundsAndNextPosition) {
 }
 
 TEST(GetNextDoubleTest, NextFloatRoundsOrOverflowsToInfinity) {
-    struct { std::string s; float v; } cases[] = {
-        {"0.1", 0.1f}, {"-2.5", -2.5f}, {"3.4028235e38", FLT_MAX},
+    struct {
+        std::string s;
+        float v;
+    } cases[] = {
+        {"0.1", 0.1f},       {"-2.5", -2.5f},       {"3.4028235e38", FLT_MAX},
         {"1e39", HUGE_VALF}, {"-1e39", -HUGE_VALF}, {"1e-50", 0.0f},
     };
     for (auto& c : cases) {
@@ -381,14 +388,17 @@ TEST(GetAllNumbersTest, AppendsAndCounts) {
 }
 
 TEST(GetIntsFromLineTest, StringForm) {
-    struct { std::string line; std::vector<int> values; } cases[] = {
+    struct {
+        std::string line;
+        std::vector<int> values;
+    } cases[] = {
         {"  4 5\t6 ", {4, 5, 6}},
         {"12 abc 7", {12, 0, 7}},
         {"3.5", {3}},
         {"-3 +4 --5", {-3, 4, 0}},
         {"", {}},
         {" \t\n", {}},
-        {"\r9", {9}},      // the C conversion skips a leading carriage return
+        {"\r9", {9}},  // the C conversion skips a leading carriage return
         {"99999999999 -99999999999", {INT_MAX, INT_MIN}},
     };
     for (auto& c : cases) {
@@ -405,7 +415,10 @@ TEST(GetIntsFromLineTest, BufferFormCutsTheBuffer) {
     std::vector<int> v;
     GetIntsFromLine(buf, v);
     EXPECT_EQ(v, (std::vector<int>{4, 5}));
-    EXPECT_EQ(std::string(buf, sizeof buf), std::string("4\0" "5\0" " \0", 6));
+    EXPECT_EQ(std::string(buf, sizeof buf), std::string("4\0"
+                                                        "5\0"
+                                                        " \0",
+                                                        6));
 
     char empty[] = "";
     GetIntsFromLine(empty, v);
@@ -419,7 +432,9 @@ TEST(GetIntsFromLineTest, BufferFormCutsTheBuffer) {
     char words[] = "\t-7 x 8";
     GetIntsFromLine(words, v);
     EXPECT_EQ(v, (std::vector<int>{4, 5, -7, 0, 8}));
-    EXPECT_EQ(std::string(words, sizeof words), std::string("\t-7\0x\0" "8\0", 8));
+    EXPECT_EQ(std::string(words, sizeof words), std::string("\t-7\0x\0"
+                                                            "8\0",
+                                                            8));
 }
 
 TEST(ShowHiddenTest, OneLinePerCharacter) {

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the whole test suite: the plain build (native and
-# Java tests), the AddressSanitizer/UndefinedBehaviorSanitizer build of the native
-# tests and the ThreadSanitizer build of the threaded engine test.
+# Sets everything up and runs the whole test suite: the format check, the plain
+# build (native and Java tests), the AddressSanitizer/UndefinedBehaviorSanitizer
+# build of the native tests and the ThreadSanitizer build of the threaded engine test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 bash scripts/fetch-data.sh
+
+# Every C++ source in the house style (.clang-format).
+bash scripts/check-format.sh
 
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure -j 2

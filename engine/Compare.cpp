@@ -66,8 +66,6 @@ struct HitSummary {
     bool mEchoed = false;
 };
 
-const int kMemoSlotBits = 16;
-
 bool Echoed(int pos) { return pos >= 350001 && pos <= 599999; }
 
 // Settles the lookups appended from `fresh` on: counts their hits that equal
@@ -84,7 +82,7 @@ int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool
     const bool sameK = list.mMerSize == Mer::mMerSize;
     const uint32_t revBit = list.mRevBit;
     LineBlock lines;
-    LookupMemo<HitSummary> memo(kMemoSlotBits);
+    LookupMemo<HitSummary> memo(MemoSlotBitsFor(list.mLookups.size() - from));
     int removed = 0;
     size_t kept = 0;
     int maxSource = list.mMaxSourcePos, maxQuery = list.mMaxQueryPos;

@@ -48,6 +48,15 @@ private:
     std::vector<Slot> mSlots;
 };
 
+// Slot bits for a pass over n lookups: a table no larger than the list needs
+// (a short query's list is settled with a few slots to clear, not 2^16), at
+// most 2^16 slots.
+inline int MemoSlotBitsFor(size_t n) {
+    int bits = 6;
+    while (bits < 16 && (size_t(1) << bits) < n) ++bits;
+    return bits;
+}
+
 // Lookups of at least this many locations are summarised: below, expanding
 // them costs about what a summary saves.
 const uint32_t kMemoMinLocations = 32;

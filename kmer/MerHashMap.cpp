@@ -213,9 +213,7 @@ void MerHashMap<HashF, Location>::FindValueLocations(uint64_t key, int pos, uint
 
 template <class HashF, class Location>
 size_t MerHashMap<HashF, Location>::CountValueLocations(uint64_t value) const {
-    uint32_t added = 0;
-    if (mMap.mAdded.Size()) mMap.mAdded.Find(value, added);
-    return mMap.Find(value, mReads.mSeqs.data()).mCount + size_t(added);
+    return CountValueLocations(value, 0, [](uint32_t) {});
 }
 
 namespace {

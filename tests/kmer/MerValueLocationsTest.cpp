@@ -68,6 +68,13 @@ TEST(MerHashMapValueLocations, StoredOrderAndPrefixesSurviveLaterLoads) {
         for (size_t i = 0; i < values.size(); ++i) {
             const std::vector<uint32_t> stored = Stored(index, query, int(i));
             ASSERT_EQ(index.CountValueLocations(values[i]), stored.size());
+            // Counted and, when few, read in the same search, added locations last.
+            for (size_t few : {size_t(0), size_t(2), stored.size()}) {
+                std::vector<uint32_t> read;
+                EXPECT_EQ(index.CountValueLocations(values[i], few, [&](uint32_t loc) { read.push_back(loc); }),
+                          stored.size());
+                EXPECT_EQ(read, stored.size() <= few ? stored : std::vector<uint32_t>()) << i << " " << few;
+            }
             ASSERT_GE(stored.size(), before[i].size());
             EXPECT_EQ(Locations(index, values[i], before[i].size()), before[i]) << i;
         }

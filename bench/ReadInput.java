@@ -1,3 +1,6 @@
+import tovrin.input.FastaInput;
+import tovrin.input.TempDir;
+
 /**
  * Times the dot-plot command's input reader (FastaInput: read once, check,
  * write the normalised copy) on the files named, each read RUNS times after

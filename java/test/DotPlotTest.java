@@ -15,6 +15,10 @@ import java.util.TreeMap;
 import java.util.concurrent.TimeUnit;
 import javax.imageio.ImageIO;
 import org.junit.jupiter.api.Test;
+import tovrin.cli.DotPlot;
+import tovrin.input.TempDir;
+import tovrin.render.PlotRenderer;
+import tovrin.render.TsvWriter;
 
 /**
  * The dot-plot command end to end: every record pair's cells against the same

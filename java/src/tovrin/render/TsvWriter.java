@@ -1,3 +1,8 @@
+package tovrin.render;
+
+import tovrin.plot.Axis;
+import tovrin.plot.PlotGrid;
+
 import java.io.IOException;
 import java.io.OutputStreamWriter;
 import java.io.Writer;
@@ -12,13 +17,13 @@ import java.nio.file.Path;
  * to the record or region). Query records in the order given, then rows, then
  * source records and columns, whatever order the picture uses.
  */
-final class TsvWriter {
-  static final String HEADER = "source\tsource_start\tsource_end\tquery\tquery_start\tquery_end\tforward\treverse";
+public final class TsvWriter {
+  public static final String HEADER = "source\tsource_start\tsource_end\tquery\tquery_start\tquery_end\tforward\treverse";
 
   private TsvWriter() {}
 
   /** Returns the number of lines written after the header. */
-  static long write(PlotGrid g, Axis source, Axis query, Path path) throws IOException {
+  public static long write(PlotGrid g, Axis source, Axis query, Path path) throws IOException {
     long lines = 0;
     try (Writer w = new OutputStreamWriter(Files.newOutputStream(path), StandardCharsets.UTF_8)) {
       StringBuilder b = new StringBuilder(1 << 16);

@@ -1,3 +1,7 @@
+package tovrin.cli;
+
+import tovrin.input.InputException;
+
 /**
  * Runs the command so that whatever goes wrong ends as one line on standard
  * error and a non-zero exit status, never as a Java stack trace.

@@ -1,7 +1,10 @@
+package tovrin.plot;
+
 import static org.junit.jupiter.api.Assertions.*;
 
 import java.nio.file.Path;
 import org.junit.jupiter.api.Test;
+import tovrin.testkit.Fasta;
 
 /** The class that owns one engine: the two views it reads agree, and it frees the engine once. */
 class PlotEngineTest {
@@ -9,11 +12,11 @@ class PlotEngineTest {
 
   @Test
   void wholePlotAndPerQueryTableAgreeCellForCell() throws Exception {
-    String s = TinyPlot.randomBases(41, 1230);
+    String s = Fasta.randomBases(41, 1230);
     Path source = tmp.resolve("s.fa"), queries = tmp.resolve("q.fa");
-    TinyPlot.writeFasta(source, "s", s);
+    Fasta.writeFasta(source, "s", s);
     // A first query with no hits, then one with forward and reverse hits near both ends.
-    TinyPlot.writeFasta(queries, "first", "ACGT", "q", s.substring(0, 400) + TinyPlot.reverseComplement(s.substring(800)));
+    Fasta.writeFasta(queries, "first", "ACGT", "q", s.substring(0, 400) + Fasta.reverseComplement(s.substring(800)));
     long forward = 0;
     PlotEngine e = new PlotEngine(32, 1, 50, false);
     try (e) {

@@ -1,3 +1,8 @@
+package tovrin.cli;
+
+import tovrin.input.InputException;
+import tovrin.input.TempDir;
+
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;

@@ -1,3 +1,5 @@
+package tovrin.cli;
+
 import static org.junit.jupiter.api.Assertions.*;
 import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
@@ -16,6 +18,7 @@ import java.util.stream.Stream;
 import java.util.zip.GZIPOutputStream;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
+import tovrin.input.TempDir;
 
 /**
  * The command as users run it: bin/dotplot started by bash in a child process,

@@ -1,3 +1,5 @@
+package tovrin.input;
+
 import static org.junit.jupiter.api.Assertions.*;
 
 import java.io.IOException;

@@ -1,17 +1,19 @@
+package tovrin.input;
+
 /**
  * A failure the command reports as one line, never as a stack trace.
  * The message is the whole line the user sees ("dotplot: ..."); the status is
  * the exit code: 1 for an input or output that cannot be used, 2 for a bad
  * command line.
  */
-final class InputException extends Exception {
+public final class InputException extends Exception {
   private static final long serialVersionUID = 1L;
   private final int status;
 
-  InputException(String message, int status) {
+  public InputException(String message, int status) {
     super(message);
     this.status = status;
   }
 
-  int status() { return status; }
+  public int status() { return status; }
 }

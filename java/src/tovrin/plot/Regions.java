@@ -1,3 +1,7 @@
+package tovrin.plot;
+
+import tovrin.input.FastaInput;
+
 import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;

@@ -1,3 +1,5 @@
+package tovrin.plot;
+
 /**
  * Hit counts of a plot, one cell per pixel: column x on the source axis, row y
  * on the query axis, forward and reverse-complement counts apart.
@@ -6,15 +8,15 @@
  * (a plot is mostly empty); finish() lays them out densely for drawing once
  * the engine is gone, so the two never take memory at the same time.
  */
-final class PlotGrid {
+public final class PlotGrid {
   /** Cells beyond this make the plot unreadable anyway; a larger scale is needed. */
-  static final long MAX_CELLS = 64L * 1024 * 1024;
+  public static final long MAX_CELLS = 64L * 1024 * 1024;
 
-  final int width;
-  final int height;
-  final int scale;  // bases per pixel
-  int[] forward;    // dense, after finish()
-  int[] reverse;
+  public final int width;
+  public final int height;
+  public final int scale;  // bases per pixel
+  public int[] forward;    // dense, after finish()
+  public int[] reverse;
 
   private int[] mCell = new int[1024], mFwd = new int[1024], mRev = new int[1024];
   private int mCount;
@@ -25,7 +27,7 @@ final class PlotGrid {
     this.scale = scale;
   }
 
-  static boolean fits(long width, long height) {
+  public static boolean fits(long width, long height) {
     return width >= 1 && height >= 1 && width * height <= MAX_CELLS;
   }
 
@@ -71,7 +73,7 @@ final class PlotGrid {
     mCell = mFwd = mRev = null;
   }
 
-  int maxCount() {
+  public int maxCount() {
     int m = 0;
     for (int i = 0; i < forward.length; ++i) m = Math.max(m, forward[i] + reverse[i]);
     return m;

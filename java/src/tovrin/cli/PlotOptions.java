@@ -1,8 +1,10 @@
+package tovrin.cli;
+
 import java.util.ArrayList;
 import java.util.List;
 
 /** Command-line options of the dot-plot command. */
-final class PlotOptions {
+public final class PlotOptions {
   static final String USAGE =
       "usage: dotplot [options] source.fa query.fa out.png\n"
     + "Draws the k-mer dot plot of every record of source.fa (x axis) against every\n"
@@ -148,26 +150,5 @@ final class PlotOptions {
       throw new UsageException("option " + name + " needs " + range + ", got '" + value + "'");
     }
     return (int) v;
-  }
-
-  /**
-   * The smallest scale whose plot has at most maxCells pixels, by bisection;
-   * cells(scale) must not grow as the scale grows. Integer.MAX_VALUE if none.
-   */
-  static int smallestScale(java.util.function.IntToLongFunction cells, long maxCells) {
-    int lo = 1, hi = Integer.MAX_VALUE;
-    if (cells.applyAsLong(hi) > maxCells) return hi;
-    while (lo < hi) {
-      int mid = lo + (hi - lo) / 2;
-      if (cells.applyAsLong(mid) <= maxCells) hi = mid;
-      else lo = mid + 1;
-    }
-    return lo;
-  }
-
-  /** The refusal of a --scale whose plot would be width x height pixels, more than maxCells. */
-  static InputException scaleTooSmall(int scale, long width, long height, long maxCells, int works) {
-    return new InputException("dotplot: --scale " + scale + " makes a plot of " + width + " x " + height
-        + " pixels, more than the " + maxCells + " a plot may have; use --scale " + works + " or more", 2);
   }
 }

@@ -1,3 +1,9 @@
+package tovrin.render;
+
+import tovrin.plot.Axis;
+import tovrin.plot.PlotGrid;
+import tovrin.plot.QueryLayout;
+
 import java.awt.BasicStroke;
 import java.awt.Color;
 import java.awt.Font;
@@ -15,8 +21,8 @@ import java.util.List;
  * and named where the name fits in the record's band (never over another one).
  * An axis of one record gets ticks in that record's coordinates instead.
  */
-final class PlotRenderer {
-  static final int RIGHT = 20, BOTTOM = 40, MARGIN = 10;
+public final class PlotRenderer {
+  public static final int RIGHT = 20, BOTTOM = 40, MARGIN = 10;
   /** Small plots are drawn with square blocks so that the image is at least this big. */
   static final int MIN_SIDE = 600;
   /** Room for names beside the query axis and above the source axis, at most. */
@@ -30,10 +36,10 @@ final class PlotRenderer {
   static final Font NORMAL = new Font(Font.SANS_SERIF, Font.PLAIN, 13);
 
   /** What the titles say about the plot. */
-  static final class Labels {
-    String title = "";
-    String xTitle = "";
-    String yTitle = "";
+  public static final class Labels {
+    public String title = "";
+    public String xTitle = "";
+    public String yTitle = "";
   }
 
   /** Where the plot area sits in the image. */
@@ -47,7 +53,7 @@ final class PlotRenderer {
     return Math.max(1, MIN_SIDE / Math.max(g.width, g.height));
   }
 
-  static BufferedImage render(PlotGrid g, Axis source, List<QueryLayout.Placed> queries, Labels l) {
+  public static BufferedImage render(PlotGrid g, Axis source, List<QueryLayout.Placed> queries, Labels l) {
     BufferedImage probe = new BufferedImage(1, 1, BufferedImage.TYPE_INT_RGB);
     Graphics2D pg = probe.createGraphics();
     FontMetrics sm = pg.getFontMetrics(SMALL), nm = pg.getFontMetrics(NORMAL);

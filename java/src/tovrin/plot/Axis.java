@@ -1,3 +1,7 @@
+package tovrin.plot;
+
+import tovrin.input.FastaInput;
+
 import java.util.ArrayList;
 import java.util.List;
 
@@ -6,15 +10,15 @@ import java.util.List;
  * starting on a pixel of its own and taking ceil(length / scale) pixels, so that
  * no pixel holds bases of two of them.
  */
-final class Axis {
+public final class Axis {
   /** A record, or a stretch of one, as it sits on the axis. */
-  static final class Segment {
-    final FastaInput.Record record;
-    final long from;       // first base within the record, 0-based
-    final long length;     // bases
-    final boolean region;  // chosen by the user as a stretch, not the whole record
-    int pixelStart;
-    int pixels;
+  public static final class Segment {
+    public final FastaInput.Record record;
+    public final long from;       // first base within the record, 0-based
+    public final long length;     // bases
+    public final boolean region;  // chosen by the user as a stretch, not the whole record
+    public int pixelStart;
+    public int pixels;
 
     Segment(FastaInput.Record record, long from, long length, boolean region) {
       this.record = record;
@@ -23,17 +27,17 @@ final class Axis {
       this.region = region;
     }
 
-    String name() { return record.name; }
+    public String name() { return record.name; }
 
     /** The name, with the stretch in 1-based inclusive coordinates for a region. */
-    String label() {
+    public String label() {
       return region ? record.name + ":" + (from + 1) + "-" + (from + length) : record.name;
     }
   }
 
-  final List<Segment> segments;
-  final int scale;
-  final long pixels;
+  public final List<Segment> segments;
+  public final int scale;
+  public final long pixels;
 
   Axis(List<Segment> segments, int scale) {
     this.segments = segments;
@@ -55,15 +59,15 @@ final class Axis {
     return s;
   }
 
-  static long pixelsOf(long length, int scale) { return (length + scale - 1) / scale; }
+  public static long pixelsOf(long length, int scale) { return (length + scale - 1) / scale; }
 
-  static long paddedBases(List<Segment> segments, long scale) {
+  public static long paddedBases(List<Segment> segments, long scale) {
     long t = 0;
     for (Segment s : segments) t += (s.length + scale - 1) / scale * scale;
     return t;
   }
 
-  static long bases(List<Segment> segments) {
+  public static long bases(List<Segment> segments) {
     long t = 0;
     for (Segment s : segments) t += s.length;
     return t;

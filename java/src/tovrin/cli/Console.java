@@ -1,3 +1,5 @@
+package tovrin.cli;
+
 import java.io.FileDescriptor;
 import java.io.FileOutputStream;
 import java.io.IOException;

@@ -1,3 +1,5 @@
+package tovrin.input;
+
 import java.io.IOException;
 import java.nio.channels.FileChannel;
 import java.nio.channels.FileLock;
@@ -22,9 +24,9 @@ import java.util.Set;
  * folder holds a locked file ".lock": the next run in the same parent removes
  * the folders whose lock nobody holds any more (their owner is gone).
  */
-final class TempDir implements AutoCloseable {
-  static final String PREFIX = "dotplot-";
-  static final String LOCK = ".lock";
+public final class TempDir implements AutoCloseable {
+  public static final String PREFIX = "dotplot-";
+  public static final String LOCK = ".lock";
 
   private static final Set<TempDir> open = new LinkedHashSet<>();
   private static boolean hookAdded;
@@ -41,7 +43,7 @@ final class TempDir implements AutoCloseable {
   }
 
   /** Makes a new folder in parentOrNull, or in java.io.tmpdir when it is null. */
-  static TempDir create(String parentOrNull) throws InputException {
+  public static TempDir create(String parentOrNull) throws InputException {
     String parentName = parentOrNull != null ? parentOrNull : System.getProperty("java.io.tmpdir", "/tmp");
     Path parent = Paths.get(parentName);
     if (!Files.isDirectory(parent))
@@ -78,10 +80,10 @@ final class TempDir implements AutoCloseable {
   }
 
   /** The folder itself. */
-  Path path() { return path; }
+  public Path path() { return path; }
 
   /** A new empty file in the folder, named prefix + something unique + suffix. */
-  Path newFile(String prefix, String suffix) throws InputException {
+  public Path newFile(String prefix, String suffix) throws InputException {
     synchronized (TempDir.class) {
       if (closed) throw new InputException("dotplot: the temporary folder '" + path + "' is already removed", 1);
     }
@@ -132,7 +134,7 @@ final class TempDir implements AutoCloseable {
   }
 
   /** Removes the folders PREFIX* of parent whose lock no running process holds. */
-  static void removeAbandoned(Path parent) {
+  public static void removeAbandoned(Path parent) {
     try (DirectoryStream<Path> s = Files.newDirectoryStream(parent, PREFIX + "*")) {
       for (Path d : s) {
         Path lockFile = d.resolve(LOCK);
@@ -186,7 +188,7 @@ final class TempDir implements AutoCloseable {
   }
 
   /** The reason of an I/O failure in a few words, without the path the exception repeats. */
-  static String reason(Throwable ex) {
+  public static String reason(Throwable ex) {
     if (ex instanceof java.nio.file.FileSystemException) {
       String r = ((java.nio.file.FileSystemException) ex).getReason();
       if (r != null && !r.isEmpty()) return r;

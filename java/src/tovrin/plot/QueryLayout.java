@@ -1,3 +1,5 @@
+package tovrin.plot;
+
 import java.util.ArrayList;
 import java.util.Comparator;
 import java.util.List;
@@ -9,19 +11,19 @@ import java.util.List;
  * hits: its rows are mirrored and its two strands swapped, so that a contig
  * lying reversed on the source draws as a forward diagonal.
  */
-final class QueryLayout {
+public final class QueryLayout {
   /** A query segment as drawn: which one, where, and whether turned. */
-  static final class Placed {
-    final Axis.Segment segment;
-    final boolean turned;
-    int pixelStart;
+  public static final class Placed {
+    public final Axis.Segment segment;
+    public final boolean turned;
+    public int pixelStart;
 
     Placed(Axis.Segment segment, boolean turned) {
       this.segment = segment;
       this.turned = turned;
     }
 
-    String label() { return turned ? segment.label() + " (-)" : segment.label(); }
+    public String label() { return turned ? segment.label() + " (-)" : segment.label(); }
   }
 
   private QueryLayout() {}

@@ -1,3 +1,5 @@
+package tovrin.input;
+
 import java.io.BufferedInputStream;
 import java.io.BufferedOutputStream;
 import java.io.EOFException;
@@ -30,22 +32,22 @@ import java.util.zip.ZipException;
  * FASTA, a file with no base at all, and protein (more than a tenth of the
  * letters outside the nucleotide codes ACGTURYSWKMBDHVN).
  */
-final class FastaInput {
+public final class FastaInput {
   /** Bases a line in the copy. */
   static final int LINE = 60;
   /** Longest header line kept, in bytes; longer ones are cut (the engine's readers have a line limit). */
   static final int MAX_HEADER = 1000;
 
   /** One record of the copy. */
-  static final class Record {
+  public static final class Record {
     /** First word of the header; "" if the header has none. */
-    final String name;
+    public final String name;
     /** The whole header line without '>' (carriage returns removed). */
-    final String header;
+    public final String header;
     /** Bases in the record; 0 for a record with none. */
-    final long length;
+    public final long length;
     /** Byte offset of the record's '>' in the copy. */
-    final long offset;
+    public final long offset;
 
     Record(String name, String header, long length, long offset) {
       this.name = name;
@@ -56,11 +58,11 @@ final class FastaInput {
   }
 
   /** The path as the user gave it, for messages. */
-  final String label;
+  public final String label;
   /** The normalised copy. */
-  final Path fasta;
+  public final Path fasta;
   /** Every record in file order, empty ones included. */
-  final List<Record> records;
+  public final List<Record> records;
 
   private FastaInput(String label, Path fasta, List<Record> records) {
     this.label = label;
@@ -69,7 +71,7 @@ final class FastaInput {
   }
 
   /** Sum of the record lengths. */
-  long totalLength() {
+  public long totalLength() {
     long t = 0;
     for (Record r : records) t += r.length;
     return t;
@@ -96,7 +98,7 @@ final class FastaInput {
   }
 
   /** Reads userPath once, checks it and writes its normalised copy into tmp. */
-  static FastaInput read(String userPath, TempDir tmp) throws InputException {
+  public static FastaInput read(String userPath, TempDir tmp) throws InputException {
     String label = userPath;
     Path copy = tmp.newFile("input-", ".fa");
     try (InputStream raw = open(userPath);
@@ -195,7 +197,7 @@ final class FastaInput {
 
   /** The byte-level reader: checks the text and writes the copy as it goes. */
   private static final class Parser {
-    final String label;
+    public final String label;
     final OutputStream out;
     final List<Record> records = new ArrayList<>();
 

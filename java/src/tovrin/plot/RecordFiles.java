@@ -1,3 +1,5 @@
+package tovrin.plot;
+
 import java.io.IOException;
 import java.io.OutputStream;
 import java.io.RandomAccessFile;

@@ -1,0 +1,98 @@
+package tovrin.cli;
+
+import java.io.IOException;
+import java.io.PrintStream;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.Arrays;
+import java.util.List;
+import javax.imageio.ImageIO;
+import tovrin.input.InputException;
+import tovrin.input.TempDir;
+import tovrin.plot.Axis;
+import tovrin.plot.Plot;
+import tovrin.plot.PlotSettings;
+import tovrin.plot.Plotter;
+import tovrin.render.PlotRenderer;
+import tovrin.render.TsvWriter;
+
+/**
+ * The dot-plot command: dotplot [options] source.fa query.fa out.png
+ *
+ * A thin shell over Plotter: reads the command line, checks the outputs before
+ * any work, computes the plot and writes the picture and the table.
+ */
+public final class DotPlot {
+  private DotPlot() {}
+
+  public static void main(String[] args) {
+    Console console = Console.open();
+    int status = TopLevel.run(console, () -> run(Arrays.asList(args), console));
+    System.exit(status);
+  }
+
+  /** Runs the command in this JVM with the given streams and no progress line (for tests). */
+  public static int run(List<String> args, PrintStream out, PrintStream err) {
+    Console console = new Console(out, err, false);
+    return TopLevel.run(console, () -> run(args, console));
+  }
+
+  /** Runs the command; returns the exit status (0 done; failures are thrown with theirs). */
+  static int run(List<String> args, Console console) throws InputException, IOException {
+    PlotOptions o;
+    try {
+      o = PlotOptions.parse(args);
+    } catch (PlotOptions.UsageException ex) {
+      throw new InputException("dotplot: " + ex.getMessage() + " (see dotplot --help)", 2);
+    }
+    if (o.help) {
+      console.help(PlotOptions.USAGE);
+      return 0;
+    }
+    Path outPath = OutputFile.check(o.out, o.source, o.query);
+    Path tsvPath = o.tsv == null ? null : OutputFile.check(o.tsv, o.source, o.query, o.out);
+    PlotSettings settings = new PlotSettings();
+    settings.k = o.k;
+    settings.step = o.step;
+    settings.thinned = o.thinned;
+    settings.progress = console::progress;
+    try (TempDir tmp = TempDir.create(o.tmp);
+         Plotter plotter = Plotter.open(o.source, o.query, settings, tmp)) {
+      Plot plot = plotter.plot(o.sourceRegions, o.queryRegions, o.scale, o.layout);
+      write(o, plot, outPath, tsvPath, console);
+    }
+    return 0;
+  }
+
+  static void write(PlotOptions o, Plot plot, Path outPath, Path tsvPath, Console con) throws InputException {
+    con.progress("drawing");
+    PlotRenderer.Labels l = new PlotRenderer.Labels();
+    l.title = fileName(o.source) + " vs " + fileName(o.query) + "  (k=" + o.k
+        + (o.thinned ? ", thinned" : ", step " + o.step) + (o.layout ? ", laid out along the source" : "") + ")";
+    l.xTitle = "source: " + fileName(o.source) + records(plot.source.segments, !o.sourceRegions.isEmpty());
+    l.yTitle = "query: " + fileName(o.query) + records(plot.query.segments, !o.queryRegions.isEmpty());
+    long cells = 0;
+    try {
+      if (tsvPath != null) cells = TsvWriter.write(plot.grid, plot.source, plot.query, tsvPath);
+      if (!ImageIO.write(PlotRenderer.render(plot.drawn(), plot.source, plot.placed, l), "png", outPath.toFile()))
+        throw new InputException("dotplot: no PNG writer available", 1);
+    } catch (IOException ex) {
+      throw new InputException("dotplot: cannot write '" + o.out + "': " + TempDir.reason(ex), 1);
+    }
+    con.done();
+    int nSrc = plot.source.segments.size(), nQry = plot.query.segments.size();
+    con.result("dotplot: " + nSrc + " source x " + nQry + " query " + (nQry == 1 ? "record" : "records") + ", "
+        + plot.grid.width + " x " + plot.grid.height + " pixels of " + plot.scale() + " bases, written to " + outPath
+        + (tsvPath == null ? "" : ", " + cells + " cells to " + tsvPath));
+  }
+
+  private static String records(List<Axis.Segment> segs, boolean regions) {
+    if (segs.size() == 1) return ", " + segs.get(0).label();
+    return " (" + segs.size() + (regions ? " regions)" : " records)");
+  }
+
+  private static String fileName(String path) {
+    Path f = Paths.get(path).getFileName();
+    return f == null ? path : f.toString();
+  }
+}

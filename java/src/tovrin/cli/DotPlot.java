@@ -11,6 +11,7 @@ import tovrin.input.InputException;
 import tovrin.input.TempDir;
 import tovrin.plot.Axis;
 import tovrin.plot.Plot;
+import tovrin.plot.PlotGrid;
 import tovrin.plot.PlotSettings;
 import tovrin.plot.Plotter;
 import tovrin.render.PlotRenderer;
@@ -83,7 +84,13 @@ public final class DotPlot {
     int nSrc = plot.source.segments.size(), nQry = plot.query.segments.size();
     con.result("dotplot: " + nSrc + " source x " + nQry + " query " + (nQry == 1 ? "record" : "records") + ", "
         + plot.grid.width + " x " + plot.grid.height + " pixels of " + plot.scale() + " bases, written to " + outPath
-        + (tsvPath == null ? "" : ", " + cells + " cells to " + tsvPath));
+        + (tsvPath == null ? "" : ", " + cells + " cells to " + tsvPath) + capped(plot.grid.cappedCells));
+  }
+
+  /** What the result line says of counts the engine could not hold. */
+  private static String capped(int cells) {
+    if (cells == 0) return "";
+    return "; " + cells + (cells == 1 ? " cell" : " cells") + " capped at " + PlotGrid.CAP + " hits";
   }
 
   private static String records(List<Axis.Segment> segs, boolean regions) {

@@ -1,22 +1,32 @@
 package tovrin.plot;
 
+import java.util.Arrays;
+
 /**
  * Hit counts of a plot, one cell per pixel: column x on the source axis, row y
- * on the query axis, forward and reverse-complement counts apart.
+ * on the query axis, forward and reverse-complement counts apart, 64 bits each.
  *
  * While the engine holds its index the non-empty cells are gathered sparsely
  * (a plot is mostly empty); finish() lays them out densely for drawing once
  * the engine is gone, so the two never take memory at the same time.
+ *
+ * The engine hands each count over as a 32-bit int that stops at CAP. A strand
+ * of a cell that received CAP is capped: its true count is at least CAP, and
+ * it is held at exactly CAP so that every output shows the same bound.
  */
 public final class PlotGrid {
   /** Cells beyond this make the plot unreadable anyway; a larger scale is needed. */
   public static final long MAX_CELLS = 64L * 1024 * 1024;
+  /** The engine's counts stop here. */
+  public static final int CAP = Integer.MAX_VALUE;
 
   public final int width;
   public final int height;
   public final int scale;  // bases per pixel
-  public int[] forward;    // dense, after finish()
-  public int[] reverse;
+  public long[] forward;   // dense, after finish()
+  public long[] reverse;
+  /** Cells with a capped strand, after finish(). */
+  public int cappedCells;
 
   private int[] mCell = new int[1024], mFwd = new int[1024], mRev = new int[1024];
   private int mCount;
@@ -49,12 +59,12 @@ public final class PlotGrid {
     }
   }
 
-  private void add(int cell, int f, int r) {
+  void add(int cell, int f, int r) {
     if (mCount == mCell.length) {
       int n = mCount * 2;
-      mCell = java.util.Arrays.copyOf(mCell, n);
-      mFwd = java.util.Arrays.copyOf(mFwd, n);
-      mRev = java.util.Arrays.copyOf(mRev, n);
+      mCell = Arrays.copyOf(mCell, n);
+      mFwd = Arrays.copyOf(mFwd, n);
+      mRev = Arrays.copyOf(mRev, n);
     }
     mCell[mCount] = cell;
     mFwd[mCount] = f;
@@ -64,17 +74,32 @@ public final class PlotGrid {
 
   /** Lays the gathered cells out densely; call once every segment has been added. */
   void finish() {
-    forward = new int[width * height];
-    reverse = new int[width * height];
+    forward = new long[width * height];
+    reverse = new long[width * height];
+    boolean anyCapped = false;
     for (int i = 0; i < mCount; ++i) {
       forward[mCell[i]] += mFwd[i];
       reverse[mCell[i]] += mRev[i];
+      anyCapped |= mFwd[i] == CAP || mRev[i] == CAP;
     }
+    if (anyCapped) holdCapped();
     mCell = mFwd = mRev = null;
   }
 
-  public int maxCount() {
-    int m = 0;
+  /** Holds every capped strand at CAP and counts the cells with one. */
+  private void holdCapped() {
+    int[] cells = new int[mCount];
+    int n = 0;
+    for (int i = 0; i < mCount; ++i) {
+      if (mFwd[i] == CAP) forward[mCell[i]] = CAP;
+      if (mRev[i] == CAP) reverse[mCell[i]] = CAP;
+      if (mFwd[i] == CAP || mRev[i] == CAP) cells[n++] = mCell[i];
+    }
+    cappedCells = (int) Arrays.stream(cells, 0, n).distinct().count();
+  }
+
+  public long maxCount() {
+    long m = 0;
     for (int i = 0; i < forward.length; ++i) m = Math.max(m, forward[i] + reverse[i]);
     return m;
   }

@@ -80,6 +80,7 @@ public final class QueryLayout {
     if (same) return g;
     PlotGrid d = new PlotGrid(g.width, g.height, g.scale);
     d.finish();
+    d.cappedCells = g.cappedCells;
     for (Placed q : list) {
       for (int r = 0; r < q.segment.pixels; ++r) {
         int from = (q.segment.pixelStart + r) * g.width;

@@ -90,8 +90,8 @@ public final class PlotRenderer {
 
     int turned = 0;
     for (QueryLayout.Placed q : queries) if (q.turned) ++turned;
-    int max = g.maxCount();
-    String legendText = "hits per pixel on a log scale, 1 to " + max + "; " + g.scale + " bases per pixel"
+    long max = g.maxCount();
+    String legendText = "hits per pixel on a log scale, 1 to " + max + (g.cappedCells > 0 ? " or more" : "") + "; " + g.scale + " bases per pixel"
         + (turned > 0 ? "; (-) turned record: mirrored, strands swapped" : "");
     int legendWidth = 16 + sm.stringWidth("forward") + 18 + 16 + sm.stringWidth("reverse complement") + 18
         + sm.stringWidth(legendText);
@@ -155,13 +155,13 @@ public final class PlotRenderer {
     return img;
   }
 
-  private static void paintHits(BufferedImage img, PlotGrid g, Frame f, int max) {
+  private static void paintHits(BufferedImage img, PlotGrid g, Frame f, long max) {
     double logMax = Math.log1p(Math.max(1, max));
     int z = f.zoom;
     for (int y = 0; y < g.height; ++y) {
       for (int x = 0; x < g.width; ++x) {
         int i = y * g.width + x;
-        int fw = g.forward[i], rv = g.reverse[i];
+        long fw = g.forward[i], rv = g.reverse[i];
         if (fw == 0 && rv == 0) continue;
         int rgb = colour(fw, rv, logMax);
         for (int dy = 0; dy < z; ++dy)
@@ -244,8 +244,8 @@ public final class PlotRenderer {
   }
 
   /** White blended toward the hit colour; strength grows with log(1 + hits). */
-  static int colour(int f, int r, double logMax) {
-    int n = f + r;
+  static int colour(long f, long r, double logMax) {
+    long n = f + r;
     double t = 0.3 + 0.7 * Math.log1p(n) / logMax;
     if (t > 1) t = 1;
     double wf = (double) f / n, wr = (double) r / n;

@@ -34,7 +34,7 @@ public final class TsvWriter {
           long qStart = q.from + (long) r * g.scale, qEnd = Math.min(qStart + g.scale, q.from + q.length);
           for (Axis.Segment s : source.segments) {
             for (int c = 0; c < s.pixels; ++c) {
-              int f = g.forward[base + s.pixelStart + c], rv = g.reverse[base + s.pixelStart + c];
+              long f = g.forward[base + s.pixelStart + c], rv = g.reverse[base + s.pixelStart + c];
               if (f == 0 && rv == 0) continue;
               long sStart = s.from + (long) c * g.scale, sEnd = Math.min(sStart + g.scale, s.from + s.length);
               b.append(s.name()).append('\t').append(sStart).append('\t').append(sEnd).append('\t')

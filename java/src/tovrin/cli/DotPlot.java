@@ -75,7 +75,7 @@ public final class DotPlot {
     long cells = 0;
     try {
       if (tsvPath != null) cells = TsvWriter.write(plot.grid, plot.source, plot.query, tsvPath);
-      if (!ImageIO.write(PlotRenderer.render(plot.drawn(), plot.source, plot.placed, l), "png", outPath.toFile()))
+      if (!ImageIO.write(PlotRenderer.render(plot.drawn(), plot.sourceLayout, plot.queryLayout, l), "png", outPath.toFile()))
         throw new InputException("dotplot: no PNG writer available", 1);
     } catch (IOException ex) {
       throw new InputException("dotplot: cannot write '" + o.out + "': " + TempDir.reason(ex), 1);

@@ -49,7 +49,7 @@ public final class FastaInput {
     /** Byte offset of the record's '>' in the copy. */
     public final long offset;
 
-    Record(String name, String header, long length, long offset) {
+    public Record(String name, String header, long length, long offset) {
       this.name = name;
       this.header = header;
       this.length = length;

@@ -1,30 +1,60 @@
 package tovrin.plot;
 
-import java.util.List;
-
 /**
- * One computed plot: the hit counts of every pixel (the grid), the two axes with
- * the records or regions laid along them, and the order in which the query
- * records are drawn (file order, or along the source with --layout).
+ * One computed plot: the hit counts of every pixel (the grid, with every record
+ * on pixels of its own), the two axes with the records or regions laid along
+ * them, and how each axis is drawn (file order, or along the source with
+ * --layout, where query records may also be turned).
  */
 public final class Plot {
   public final PlotGrid grid;
   public final Axis source;
   public final Axis query;
-  /** Query segments as drawn: their place on the axis and whether turned. */
-  public final List<QueryLayout.Placed> placed;
+  public final AxisLayout sourceLayout;
+  public final AxisLayout queryLayout;
   public final boolean layout;
 
-  Plot(PlotGrid grid, Axis source, Axis query, List<QueryLayout.Placed> placed, boolean layout) {
+  Plot(PlotGrid grid, Axis source, Axis query, AxisLayout sourceLayout, AxisLayout queryLayout, boolean layout) {
     this.grid = grid;
     this.source = source;
     this.query = query;
-    this.placed = placed;
+    this.sourceLayout = sourceLayout;
+    this.queryLayout = queryLayout;
     this.layout = layout;
   }
 
   public int scale() { return grid.scale; }
 
-  /** The grid as drawn: query rows moved to their place, turned records mirrored with strands swapped. */
-  public PlotGrid drawn() { return QueryLayout.drawn(grid, placed); }
+  /**
+   * The grid as drawn: every computed cell added to the cell where the two
+   * layouts draw it, its strands swapped where exactly one of its two bands is
+   * turned (a turned record's reverse-complement hits run forward).
+   */
+  public PlotGrid drawn() {
+    if (sourceLayout.identity() && queryLayout.identity()) return grid;
+    int w = sourceLayout.pixels, h = queryLayout.pixels;
+    PlotGrid d = new PlotGrid(w, h, grid.scale);
+    d.finish();
+    d.cappedCells = grid.cappedCells;
+    int[] col = new int[grid.width];
+    boolean[] colTurned = new boolean[grid.width];
+    for (int x = 0; x < grid.width; ++x) {
+      col[x] = sourceLayout.drawnPixel(x);
+      colTurned[x] = sourceLayout.turnedAt(x);
+    }
+    for (int y = 0; y < grid.height; ++y) {
+      int row = queryLayout.drawnPixel(y);
+      if (row < 0) continue;
+      boolean rowTurned = queryLayout.turnedAt(y);
+      int from = y * grid.width, to = row * w;
+      for (int x = 0; x < grid.width; ++x) {
+        long f = grid.forward[from + x], r = grid.reverse[from + x];
+        if ((f | r) == 0 || col[x] < 0) continue;
+        boolean swap = rowTurned != colTurned[x];
+        d.forward[to + col[x]] += swap ? r : f;
+        d.reverse[to + col[x]] += swap ? f : r;
+      }
+    }
+    return d;
+  }
 }

@@ -90,8 +90,8 @@ public final class Plotter implements AutoCloseable {
     Axis src = new Axis(srcSegs, scale), qry = new Axis(qrySegs, scale);
     PlotGrid grid = compute(src, qry);
     settings.progress.report("laying out");
-    List<QueryLayout.Placed> placed = layout ? QueryLayout.alongSource(qry, grid) : QueryLayout.fileOrder(qry);
-    return new Plot(grid, src, qry, placed, layout);
+    AxisLayout qryLayout = layout ? QueryLayout.alongSource(qry, grid) : AxisLayout.fileOrder(qry);
+    return new Plot(grid, src, qry, AxisLayout.fileOrder(src), qryLayout, layout);
   }
 
   /** Bases per pixel so that the longer side of the plot is about TARGET_SIDE pixels. */

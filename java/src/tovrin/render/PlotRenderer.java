@@ -2,7 +2,7 @@ package tovrin.render;
 
 import tovrin.plot.Axis;
 import tovrin.plot.PlotGrid;
-import tovrin.plot.QueryLayout;
+import tovrin.plot.AxisLayout;
 
 import java.awt.BasicStroke;
 import java.awt.Color;
@@ -53,7 +53,8 @@ public final class PlotRenderer {
     return Math.max(1, MIN_SIDE / Math.max(g.width, g.height));
   }
 
-  public static BufferedImage render(PlotGrid g, Axis source, List<QueryLayout.Placed> queries, Labels l) {
+  public static BufferedImage render(PlotGrid g, AxisLayout source, AxisLayout query, Labels l) {
+    List<AxisLayout.Band> queries = query.bands;
     BufferedImage probe = new BufferedImage(1, 1, BufferedImage.TYPE_INT_RGB);
     Graphics2D pg = probe.createGraphics();
     FontMetrics sm = pg.getFontMetrics(SMALL), nm = pg.getFontMetrics(NORMAL);
@@ -62,22 +63,22 @@ public final class PlotRenderer {
     Frame f = new Frame();
     f.zoom = zoom(g);
     int pw = g.width * f.zoom, ph = g.height * f.zoom;
-    boolean xTicks = source.segments.size() == 1, yTicks = queries.size() == 1;
+    boolean xTicks = single(source), yTicks = single(query);
     // Beside the query axis: the widest name (or tick label) that can be drawn.
     int yRoom = 0;
     if (yTicks) {
-      yRoom = sm.stringWidth(PlotRenderer.baseLabel(queries.get(0).segment.from + queries.get(0).segment.length,
-          niceStep(queries.get(0).segment.length))) + 10;
+      Axis.Segment q = queries.get(0).segments.get(0);
+      yRoom = sm.stringWidth(PlotRenderer.baseLabel(q.from + q.length, niceStep(q.length))) + 10;
     } else {
-      for (QueryLayout.Placed q : queries)
-        if (sm.getHeight() <= q.segment.pixels * f.zoom) yRoom = Math.max(yRoom, sm.stringWidth(q.label()) + 10);
+      for (AxisLayout.Band q : queries)
+        if (sm.getHeight() <= q.pixels * f.zoom) yRoom = Math.max(yRoom, sm.stringWidth(q.label()) + 10);
       yRoom = Math.min(NAME_ROOM, yRoom);
     }
     // Above the source axis: one line of names or ticks, or names turned upright
     // where a band is too narrow for its name lying down.
     int xRoom = 18;
     if (!xTicks) {
-      for (Axis.Segment s : source.segments) {
+      for (AxisLayout.Band s : source.bands) {
         int band = s.pixels * f.zoom;
         if (sm.stringWidth(s.label()) + 4 > band && sm.getHeight() <= band)
           xRoom = Math.max(xRoom, Math.min(NAME_ROOM, sm.stringWidth(s.label()) + 10));
@@ -89,7 +90,7 @@ public final class PlotRenderer {
     f.height = ph;
 
     int turned = 0;
-    for (QueryLayout.Placed q : queries) if (q.turned) ++turned;
+    for (AxisLayout.Band q : queries) if (q.turned) ++turned;
     long max = g.maxCount();
     String legendText = "hits per pixel on a log scale, 1 to " + max + (g.cappedCells > 0 ? " or more" : "") + "; " + g.scale + " bases per pixel"
         + (turned > 0 ? "; (-) turned record: mirrored, strands swapped" : "");
@@ -110,14 +111,14 @@ public final class PlotRenderer {
     // Where records are a pixel or two wide, a border at each would grey the plot
     // over: a border is drawn only a few pixels from the one before.
     int last = 0;
-    for (Axis.Segment s : source.segments) {
+    for (AxisLayout.Band s : source.bands) {
       int x = s.pixelStart * f.zoom;
       if (x - last < MIN_BAND) continue;
       gr.drawLine(f.left + x, f.top, f.left + x, f.top + ph);
       last = x;
     }
     last = 0;
-    for (QueryLayout.Placed q : queries) {
+    for (AxisLayout.Band q : queries) {
       int y = q.pixelStart * f.zoom;
       if (y - last < MIN_BAND) continue;
       gr.drawLine(f.left, f.top + y, f.left + pw, f.top + y);
@@ -128,9 +129,9 @@ public final class PlotRenderer {
     gr.setColor(Color.DARK_GRAY);
     gr.drawRect(f.left - 1, f.top - 1, pw + 1, ph + 1);
     gr.setFont(SMALL);
-    if (xTicks) ticks(gr, f, source.segments.get(0), false, true, g.scale);
+    if (xTicks) ticks(gr, f, source.bands.get(0).segments.get(0), source.bands.get(0).turned, true, g.scale);
     else sourceNames(gr, f, source, xRoom);
-    if (yTicks) ticks(gr, f, queries.get(0).segment, queries.get(0).turned, false, g.scale);
+    if (yTicks) ticks(gr, f, queries.get(0).segments.get(0), queries.get(0).turned, false, g.scale);
     else queryNames(gr, f, queries, yRoom);
 
     gr.setFont(NORMAL);
@@ -180,10 +181,10 @@ public final class PlotRenderer {
   }
 
   /** Source names above their bands: lying down where they fit, else upright, else left out. */
-  private static void sourceNames(Graphics2D gr, Frame f, Axis source, int room) {
+  private static void sourceNames(Graphics2D gr, Frame f, AxisLayout source, int room) {
     FontMetrics fm = gr.getFontMetrics();
     gr.setColor(Color.BLACK);
-    for (Axis.Segment s : source.segments) {
+    for (AxisLayout.Band s : source.bands) {
       int x0 = f.left + s.pixelStart * f.zoom, band = s.pixels * f.zoom;
       String name = s.label();
       if (fm.stringWidth(name) + 4 <= band) {
@@ -200,11 +201,11 @@ public final class PlotRenderer {
   }
 
   /** Query names beside their bands, where a band is at least a line of text high. */
-  private static void queryNames(Graphics2D gr, Frame f, List<QueryLayout.Placed> queries, int room) {
+  private static void queryNames(Graphics2D gr, Frame f, List<AxisLayout.Band> queries, int room) {
     FontMetrics fm = gr.getFontMetrics();
     gr.setColor(Color.BLACK);
-    for (QueryLayout.Placed q : queries) {
-      int y0 = f.top + q.pixelStart * f.zoom, band = q.segment.pixels * f.zoom;
+    for (AxisLayout.Band q : queries) {
+      int y0 = f.top + q.pixelStart * f.zoom, band = q.pixels * f.zoom;
       if (fm.getHeight() > band) continue;
       String t = fit(fm, q.label(), room - 8);
       gr.drawString(t, f.left - 5 - fm.stringWidth(t), y0 + (band + fm.getAscent() - fm.getDescent()) / 2);
@@ -233,6 +234,11 @@ public final class PlotRenderer {
         gr.drawString(label, f.left - 9 - fm.stringWidth(label), y + fm.getAscent() / 2 - 1);
       }
     }
+  }
+
+  /** An axis of one record or region drawn alone gets ticks in its coordinates instead of a name. */
+  private static boolean single(AxisLayout a) {
+    return a.bands.size() == 1 && !a.bands.get(0).grouped;
   }
 
   private static int legendEntry(Graphics2D gr, FontMetrics fm, Color c, String text, int x, int y) {

@@ -48,6 +48,8 @@ public final class FastaInput {
     public final long length;
     /** Byte offset of the record's '>' in the copy. */
     public final long offset;
+    /** Runs of unknown bases (N) long enough to be drawn as gaps: start, end pairs, 0-based, end excluded. */
+    public long[] gaps = new long[0];
 
     public Record(String name, String header, long length, long offset) {
       this.name = name;

@@ -7,6 +7,7 @@ import java.util.List;
 import tovrin.input.FastaInput;
 import tovrin.input.InputException;
 import tovrin.input.TempDir;
+import tovrin.input.Track;
 
 /**
  * Dot plots of two FASTA inputs, for the command and for hosts that call it
@@ -30,6 +31,9 @@ public final class Plotter implements AutoCloseable {
   public final PlotSettings settings;
   public final FastaInput source;
   public final FastaInput query;
+  /** Annotation tracks of each axis, read with the inputs; drawn beside their axis. */
+  public List<Track> sourceTracks = List.of();
+  public List<Track> queryTracks = List.of();
   private final TempDir mTmp;
   private final boolean mOwnsTmp;
 

@@ -112,6 +112,11 @@ final class Console {
     out.flush();
   }
 
+  /** A note for the user (with --verbose) on standard output, where the engine's own lines also go. */
+  synchronized void note(String line) {
+    result(line);
+  }
+
   /** Text of several lines (the usage) on standard output, as it is. */
   synchronized void help(String text) {
     done();

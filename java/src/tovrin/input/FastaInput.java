@@ -33,8 +33,8 @@ import java.util.zip.ZipException;
  * letters outside the nucleotide codes ACGTURYSWKMBDHVN).
  */
 public final class FastaInput {
-  /** Bases a line in the copy. */
-  static final int LINE = 60;
+  /** Bases on every line of a record in the copy but its last (where a base can be sought directly). */
+  public static final int LINE = 60;
   /** Longest header line kept, in bytes; longer ones are cut (the engine's readers have a line limit). */
   static final int MAX_HEADER = 1000;
 

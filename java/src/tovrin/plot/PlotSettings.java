@@ -3,7 +3,8 @@ package tovrin.plot;
 /**
  * What stays fixed for every plot of a Plotter: the k-mer length, the step
  * between looked-up query positions and thinning (the k-mer length is one for
- * the whole process), where the working files go, and whom to tell of progress.
+ * the whole process), where the working files go, the threads and the memory a
+ * plot may use, and whom to tell of progress.
  */
 public final class PlotSettings {
   /** Reports what is being done, in a few words; called often, from the computing thread. */
@@ -20,6 +21,24 @@ public final class PlotSettings {
   /** Folder in which the temporary folder is made; null for java.io.tmpdir. */
   public String tmp;
   public Progress progress = what -> {};
+  /** Worker threads; 0 for one per core. The counts are the same for every number. */
+  public int threads;
+  /**
+   * Bytes the whole process may use, native memory and the JVM together; 0 for
+   * three quarters of physical memory. A plot that cannot fit is refused.
+   */
+  public long memory;
+  /**
+   * Keep the source indexes after a plot, for a next plot of the same source
+   * segments at the same scale (a pan along the query axis, say), as long as every
+   * part fits in memory at once; freed by the next plot that needs others or by
+   * Plotter.close(). Off: each index is freed as soon as its part is done.
+   */
+  public boolean keepIndexes;
+  /** Most bases of a source part; 0 for the plan's own choice. For tests and benchmarks. */
+  public long partBases;
+  /** One-line notes for the user (the plan of a plot); the command shows them with --verbose. */
+  public Progress notes = what -> {};
 
   /** The settings as the command line gives them, "k=32, step 10" or "k=20, thinned". */
   public String describe() {

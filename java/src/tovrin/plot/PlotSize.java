@@ -5,10 +5,10 @@ import java.util.function.IntToLongFunction;
 import tovrin.input.InputException;
 
 /**
- * The limits of a plot: what the engine can hold (the joined source within its
- * 32-bit positions, a query record within one comparison) and what can be drawn
- * (PlotGrid.MAX_CELLS). A plot beyond them is refused, naming a scale that
- * works where one does.
+ * The limits of a plot: what the engine can hold (a query record within one
+ * comparison; the source is shared out among engines by PartPlan, which checks
+ * their positions) and what can be drawn (PlotGrid.MAX_CELLS). A plot beyond
+ * them is refused, naming a scale that works where one does.
  */
 public final class PlotSize {
   private PlotSize() {}
@@ -18,16 +18,6 @@ public final class PlotSize {
       if (q.length > Plotter.MAX_AXIS - RecordFiles.FIRST_QUERY.length)
         throw new InputException("dotplot: query record " + q.name() + " has " + q.length + " bases, more than the "
             + (Plotter.MAX_AXIS - RecordFiles.FIRST_QUERY.length) + " one comparison can hold", 1);
-    long joined = Axis.paddedBases(src, scale);
-    if (joined > Plotter.MAX_AXIS) {
-      long bases = Axis.bases(src);
-      String what = "dotplot: the source records joined come to " + joined + " bases at " + scale
-          + " bases per pixel, more than the " + Plotter.MAX_AXIS + " the engine can index";
-      if (bases > Plotter.MAX_AXIS) throw new InputException(what + "; choose records with --source-region", 1);
-      int s = scale;
-      while (s > 1 && Axis.paddedBases(src, s) > Plotter.MAX_AXIS) s /= 2;
-      throw new InputException(what + "; --scale " + s + " works", 1);
-    }
     long w = Axis.paddedBases(src, scale) / scale, h = Axis.paddedBases(qry, scale) / scale;
     if (!PlotGrid.fits(w, h)) {
       int works = smallestScale(x -> Axis.paddedBases(src, x) / x * (Axis.paddedBases(qry, x) / x), PlotGrid.MAX_CELLS);

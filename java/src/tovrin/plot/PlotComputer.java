@@ -88,7 +88,8 @@ final class PlotComputer implements AutoCloseable {
     final int number;            // 1-based, in plan order
     int nextQuery;               // the next query segment nobody has taken
     int doneQueries;
-    int engines;                 // loaded engines of this part, working or free
+    int engines;                 // engines of this part, building, working or free
+    int built;                   // of these, those with their index built
     final Deque<PlotEngine> free = new ArrayDeque<>();
     boolean everLoaded;
     long indexNanos = -1;        // building its index, once measured
@@ -146,6 +147,7 @@ final class PlotComputer implements AutoCloseable {
         if (e != null) {
           w.free.add(e);
           w.engines = 1;
+          w.built = 1;
           w.everLoaded = true;
           inUse += p.engineBytes;
         } else {
@@ -241,13 +243,13 @@ final class PlotComputer implements AutoCloseable {
           --neverLoaded;
           return load(w);
         }
-        // A second engine of the part whose remaining segments take longest, if worth it.
+        // Another engine of the part that gains most from one, if any does.
         if (pool.size() > neverLoaded) {
           PartWork best = null;
           double bestGain = 0;
           for (PartWork w : work) {
-            if (w.engines == 0 || qry.segments.size() - w.nextQuery < 2 || !fits(w)) continue;
-            double gain = secondEngineGain(w);
+            if (w.engines == 0 || qry.segments.size() - w.nextQuery <= w.engines || !fits(w)) continue;
+            double gain = anotherEngineGain(w);
             if (gain > bestGain) {
               best = w;
               bestGain = gain;
@@ -270,22 +272,27 @@ final class PlotComputer implements AutoCloseable {
     }
 
     /**
-     * Nanoseconds an extra engine of w would save: the remaining segments shared
-     * by one more engine, less building the index again. Before anything is
-     * measured a query base is taken to cost as much as indexing a source base.
+     * Whether another engine of w finishes it sooner, as a positive number: with
+     * e engines built and working, one more spends the time B of building an index
+     * while they work on, and then shares what is left, so it gains when the
+     * remaining work R is more than e * B (R - e * B). Engines still building
+     * count for nothing yet: while the first index is built, a thread that would
+     * wait builds a second. Before any comparison is measured a query base is
+     * taken to cost as much as indexing a source base.
      */
-    private double secondEngineGain(PartWork w) {
-      long left = untakenFrom[w.nextQuery];
-      double perQueryBase = w.comparedBases > 0 ? (double) w.compareNanos / w.comparedBases : 1;
+    private double anotherEngineGain(PartWork w) {
       double build = w.indexNanos >= 0 ? w.indexNanos : w.part.bases;
-      if (w.comparedBases == 0 && w.indexNanos >= 0) perQueryBase = (double) w.indexNanos / Math.max(1, w.part.bases);
-      double remaining = left * perQueryBase;
-      return remaining / w.engines - remaining / (w.engines + 1) - build;
+      double perQueryBase;
+      if (w.comparedBases > 0) perQueryBase = (double) w.compareNanos / w.comparedBases;
+      else perQueryBase = build / Math.max(1, w.part.bases);
+      double remaining = untakenFrom[w.nextQuery] * perQueryBase;
+      return remaining - w.built * build;
     }
 
     private void perform(Task t) throws IOException, InputException {
       PartWork w = t.work;
       PlotEngine e = t.engine;
+      boolean ready = !t.load;  // its index built
       try {
         if (t.load) {
           mSettings.progress.report("indexing part " + w.number + " of " + work.size());
@@ -300,7 +307,9 @@ final class PlotComputer implements AutoCloseable {
           long took = System.nanoTime() - t0;
           synchronized (this) {
             if (w.indexNanos < 0) w.indexNanos = took;
+            ++w.built;
           }
+          ready = true;
         }
         Gather g = new Gather();
         while (true) {
@@ -320,6 +329,7 @@ final class PlotComputer implements AutoCloseable {
             w.comparedBases += seg.length;
             ++w.doneQueries;
             ++pairsDone;
+            notifyAll();  // waiting workers weigh another engine again, with this measure
             mSettings.progress.report("comparing: " + pairsDone + " of " + work.size() * qry.segments.size()
                 + " part and record pairs");
           }
@@ -328,6 +338,7 @@ final class PlotComputer implements AutoCloseable {
         e.close();
         synchronized (this) {
           --w.engines;
+          if (ready) --w.built;
           inUse -= w.part.engineBytes;
           notifyAll();
         }
@@ -342,6 +353,7 @@ final class PlotComputer implements AutoCloseable {
       synchronized (this) {
         keep = keepAll && failure == null && w.engines == 1 && !mKept.containsKey(w.key);
         --w.engines;
+        --w.built;
         if (keep) mKept.put(w.key, e);
         else inUse -= w.part.engineBytes;
         notifyAll();

@@ -189,6 +189,28 @@ class PartsTest {
     }
   }
 
+  /**
+   * The engine echoes every forward hit at source positions 350,001 to 599,999
+   * (kept for the Java application); a part that reaches them begins with N over
+   * them, so the command's engine lines hold none and it pays for none.
+   */
+  @Test
+  void partsKeepTheEchoedPositionsEmpty() throws Exception {
+    String s = DotPlotTest.rand(91, 700_000);
+    Path source = tmp.resolve("s.fa"), query = tmp.resolve("q.fa");
+    TinyPlot.writeFasta(source, "s", s);
+    TinyPlot.writeFasta(query, "q", s.substring(340_000, 620_000));
+    Object[] r = DotPlotTest.launch("--verbose", "--tsv", tmp.resolve("e.tsv").toString(), source.toString(),
+        query.toString(), tmp.resolve("e.png").toString());
+    assertEquals(0, r[0], (String) r[2]);
+    String out = (String) r[1];
+    assertTrue(out.contains("Compare"), out);
+    assertFalse(out.contains("bugSourceIdx"), out.substring(0, Math.min(out.length(), 2000)));
+    long forward = 0;
+    for (String[] f : AlonePlot.tsv(tmp.resolve("e.tsv"))) forward += Long.parseLong(f[6]);
+    assertEquals(27_997, forward);  // every looked-up query position, 0, 10, ..., 279,960, hits once
+  }
+
   @Test
   void aBudgetTooSmallIsRefusedBeforeAnyWork() throws IOException {
     Path png = tmp.resolve("x.png");

@@ -25,7 +25,7 @@ public final class PlotSettings {
    */
   public long maxSourceBases = Plotter.MAX_AXIS;
   /** Most bases one query record may hold, likewise (a region of a longer one may still be plotted). */
-  public long maxQueryRecordBases = Plotter.MAX_AXIS - RecordFiles.FIRST_QUERY.length;
+  public long maxQueryRecordBases = PlotSize.MAX_QUERY;
   /** Folder in which the temporary folder is made; null for java.io.tmpdir. */
   public String tmp;
   public Progress progress = what -> {};

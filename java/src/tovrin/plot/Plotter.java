@@ -94,7 +94,13 @@ public final class Plotter implements AutoCloseable {
     if (srcSegs.isEmpty() || qrySegs.isEmpty())
       throw new InputException("dotplot: " + (srcSegs.isEmpty() ? source.label : query.label)
           + " has no bases to plot", 1);
-    if (scale <= 0) scale = autoScale(Axis.bases(srcSegs), Axis.bases(qrySegs));
+    if (scale <= 0) {
+      scale = autoScale(Axis.bases(srcSegs), Axis.bases(qrySegs));
+      // Many records, each on a pixel of its own, can outgrow the plot at that
+      // scale: then the nearest that fits, if any (else check says why none does).
+      int fitting = PlotSize.fits(srcSegs, qrySegs, scale) ? scale : PlotSize.suggestion(srcSegs, qrySegs, scale);
+      if (fitting > 0) scale = fitting;
+    }
     PlotSize.check(srcSegs, qrySegs, scale);
     Axis src = new Axis(srcSegs, scale), qry = new Axis(qrySegs, scale);
     PlotGrid grid = compute(src, qry);

@@ -198,7 +198,12 @@ public final class TempDir implements AutoCloseable {
       }
       free = mStore.getUsableSpace();
     } catch (IOException | RuntimeException ex) {
-      mAllowance = CHECK_EVERY;  // a file system that cannot tell: the write itself will say
+      free = -1;
+    }
+    // A file system that cannot tell its size or free space (some virtual ones
+    // say 0): the write itself will say when it is full.
+    if (free < 0 || mMargin == 0) {
+      mAllowance = CHECK_EVERY;
       return;
     }
     if (free - n < mMargin)

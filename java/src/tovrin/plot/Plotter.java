@@ -6,6 +6,7 @@ import java.nio.file.Path;
 import java.util.List;
 import tovrin.input.FastaInput;
 import tovrin.input.InputException;
+import tovrin.input.InputLimits;
 import tovrin.input.TempDir;
 import tovrin.input.Track;
 
@@ -64,17 +65,21 @@ public final class Plotter implements AutoCloseable {
 
   private static Plotter open(String sourcePath, String queryPath, PlotSettings settings, TempDir tmp,
       boolean ownsTmp) throws InputException {
+    FastaInput.refuseOneStreamTwice(sourcePath, queryPath);
     settings.progress.report("reading " + sourcePath);
-    FastaInput src = FastaInput.read(sourcePath, tmp);
+    FastaInput src = FastaInput.read(sourcePath, tmp, new InputLimits(settings.maxSourceBases,
+        "more than the engine can index; choose records with --source-region", Long.MAX_VALUE, ""));
     settings.progress.report("reading " + queryPath);
-    FastaInput qry = FastaInput.read(queryPath, tmp);
+    FastaInput qry = FastaInput.read(queryPath, tmp, new InputLimits(Long.MAX_VALUE, "",
+        settings.maxQueryRecordBases, "more than one comparison can hold; choose a stretch with --query-region"));
     return new Plotter(settings, src, qry, tmp, ownsTmp);
   }
 
   /**
    * The plot of the given regions (NAME or NAME:START-END, 1-based, inclusive;
    * none for every record in file order) at scale bases per pixel (0 for about
-   * TARGET_SIDE pixels on the longer side), with the query records laid out
+   * TARGET_SIDE pixels on the longer side, or the nearest scale that fits when
+   * many records outgrow that), with the query records laid out
    * along the source when layout is set.
    */
   public Plot plot(List<String> sourceRegions, List<String> queryRegions, int scale, boolean layout)
@@ -89,7 +94,13 @@ public final class Plotter implements AutoCloseable {
     if (srcSegs.isEmpty() || qrySegs.isEmpty())
       throw new InputException("dotplot: " + (srcSegs.isEmpty() ? source.label : query.label)
           + " has no bases to plot", 1);
-    if (scale <= 0) scale = autoScale(Axis.bases(srcSegs), Axis.bases(qrySegs));
+    if (scale <= 0) {
+      scale = autoScale(Axis.bases(srcSegs), Axis.bases(qrySegs));
+      // Many records, each on a pixel of its own, can outgrow the plot at that
+      // scale: then the nearest that fits, if any (else check says why none does).
+      int fitting = PlotSize.fits(srcSegs, qrySegs, scale) ? scale : PlotSize.suggestion(srcSegs, qrySegs, scale);
+      if (fitting > 0) scale = fitting;
+    }
     PlotSize.check(srcSegs, qrySegs, scale);
     Axis src = new Axis(srcSegs, scale), qry = new Axis(qrySegs, scale);
     PlotGrid grid = compute(src, qry);
@@ -111,17 +122,17 @@ public final class Plotter implements AutoCloseable {
     PlotGrid grid = new PlotGrid((int) src.pixels, (int) qry.pixels, scale);
     try (PlotEngine engine = new PlotEngine(settings.k, settings.step, scale, settings.thinned)) {
       settings.progress.report("indexing the source");
-      Path joined = mTmp.newFile("source", ".fa");
-      RecordFiles.writeSource(source.fasta, src.segments, scale, joined);
+      Path joined = mTmp.newFile("source-", ".fa");
+      RecordFiles.writeSource(source.fasta, src.segments, scale, mTmp.output(joined));
       engine.indexSource(joined);
       Files.deleteIfExists(joined);
 
-      Path one = mTmp.newFile("query", ".fa");
+      Path one = mTmp.newFile("query-", ".fa");
       RecordFiles queries = new RecordFiles(query.fasta);
       try {
         for (int i = 0; i < qrySegs.size(); ++i) {
           settings.progress.report("comparing record " + (i + 1) + " of " + qrySegs.size());
-          queries.writeQuery(qrySegs.get(i), one);
+          queries.writeQuery(qrySegs.get(i), mTmp.output(one));
           engine.compare(one, false);
           grid.addSegment(engine, qrySegs.get(i));
         }
@@ -129,6 +140,8 @@ public final class Plotter implements AutoCloseable {
         queries.close();
         Files.deleteIfExists(one);
       }
+    } catch (TempDir.NoRoom ex) {
+      throw new InputException("dotplot: stopped writing the engine's files: " + ex.getMessage(), 1);
     } catch (IOException ex) {
       throw new InputException("dotplot: cannot write in the temporary folder: " + TempDir.reason(ex), 1);
     } catch (LinkageError ex) {

@@ -233,6 +233,12 @@ class DotPlotTest {
     }
   }
 
+  /**
+   * A plot too large for its scale names a scale, and that scale plots. Where
+   * each of too many records needs a pixel of its own no scale can plot them,
+   * and the line says so: with 10,000 records of 50 bases a side the scales
+   * named once led round in a circle.
+   */
   @Test
   void aPlotTooLargeForItsScaleNamesAScaleThatWorks() throws Exception {
     Path big = tmp.resolve("big.fa");
@@ -241,13 +247,33 @@ class DotPlotTest {
     Object[] cells = launch("--scale", "1", big.toString(), big.toString(), png);
     assertEquals(2, cells[0]);
     assertEquals("dotplot: --scale 1 makes a plot of 10020 x 10020 pixels, more than the 67108864 a plot may have; "
-        + "use --scale 2 or more\n", cells[2]);
+        + "--scale 2 is the smallest that fits\n", cells[2]);
+    Object[] works = launch("--scale", "2", big.toString(), big.toString(), png);
+    assertEquals(List.of(0, "dotplot: 3 source x 3 query records, 5010 x 5010 pixels of 2 bases, written to " + png + "\n",
+        ""), List.of(works));
+    Files.delete(Paths.get(png));
     // Each record padded to whole pixels: three records at 10^9 bases per pixel are nearly all padding.
     Object[] padded = launch("--scale", "1000000000", big.toString(), big.toString(), png);
     assertEquals(1, padded[0]);
     assertEquals("dotplot: the source records padded to whole pixels come to 3000000000 bases at 1000000000 bases"
         + " per pixel, too much padding for the engines (at most 2147483647 beyond the bases, and 2147483647 in one"
         + " engine); --scale 500000000 works\n", padded[2]);
+
+    Path many = tmp.resolve("many.fa");
+    String[] recs = new String[20_000];
+    for (int i = 0; i < 10_000; ++i) {
+      recs[2 * i] = "r" + i;
+      recs[2 * i + 1] = rand(100 + i, 50);
+    }
+    TinyPlot.writeFasta(many, recs);
+    for (String scale : new String[] {null, "1", "417", "2147483647"}) {
+      List<String> args = new ArrayList<>(scale == null ? List.of() : List.of("--scale", scale));
+      args.addAll(List.of(many.toString(), many.toString(), png));
+      Object[] r = launch(args.toArray(new String[0]));
+      assertEquals(List.of(1, "", "dotplot: no scale fits: the 10000 source and 10000 query records each take a pixel"
+          + " of their own, so the plot has at least 10000 x 10000 pixels, more than the 67108864 a plot may have;"
+          + " plot fewer records with --source-region and --query-region\n"), List.of(r), "--scale " + scale);
+    }
     assertFalse(Files.exists(Paths.get(png)));
   }
 

@@ -56,6 +56,9 @@ public final class DotPlot {
     settings.k = o.k;
     settings.step = o.step;
     settings.thinned = o.thinned;
+    // Regions of a file too large to plot whole may still be plotted: then only they must fit.
+    if (!o.sourceRegions.isEmpty()) settings.maxSourceBases = Long.MAX_VALUE;
+    if (!o.queryRegions.isEmpty()) settings.maxQueryRecordBases = Long.MAX_VALUE;
     settings.progress = console::progress;
     settings.threads = o.threads;
     settings.memory = o.memory;

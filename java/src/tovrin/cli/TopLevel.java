@@ -1,5 +1,7 @@
 package tovrin.cli;
 
+import java.nio.file.InvalidPathException;
+import tovrin.input.FastaInput;
 import tovrin.input.InputException;
 
 /**
@@ -37,6 +39,9 @@ final class TopLevel {
       return "dotplot: out of memory; choose a larger --scale, or give Java more memory"
           + " (TOVRIN_JAVA_OPTIONS=-Xmx16g bin/dotplot ...)";
     if (ex instanceof StackOverflowError) return "dotplot: failed: stack overflow";
+    if (ex instanceof InvalidPathException)
+      return "dotplot: cannot use the file name '" + ((InvalidPathException) ex).getInput() + "': "
+          + FastaInput.unnamable((InvalidPathException) ex);
     String m = ex.getMessage();
     String what = ex.getClass().getSimpleName();
     return "dotplot: failed: " + (m == null || m.isBlank() ? what : what + ": " + oneLine(m));

@@ -11,11 +11,14 @@ import java.io.InputStream;
 import java.io.OutputStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Collections;
+import java.util.HashMap;
 import java.util.List;
+import java.util.Map;
 import java.util.zip.GZIPInputStream;
 import java.util.zip.ZipException;
 
@@ -29,14 +32,21 @@ import java.util.zip.ZipException;
  * case; every other letter becomes N, because the engine would otherwise take
  * some ambiguity codes (R, S, W, B, D, V) for real bases (see docs/compatibility.md).
  * Refused with one line: a missing or unreadable file, FASTQ, text that is not
- * FASTA, a file with no base at all, and protein (more than a tenth of the
- * letters outside the nucleotide codes ACGTURYSWKMBDHVN).
+ * FASTA, a file with no base at all, protein (more than a tenth of the letters
+ * outside the nucleotide codes ACGTURYSWKMBDHVN), two records of the same name
+ * (regions and the TSV tell records by name), a header line over MAX_HEADER
+ * bytes, and more bases than the InputLimits allow, as soon as the copy
+ * passes them. Headers are kept whole; the engine never sees them (the files
+ * it reads are written with names of their own, see RecordFiles).
  */
 public final class FastaInput {
   /** Bases on every line of a record in the copy but its last (where a base can be sought directly). */
   public static final int LINE = 60;
-  /** Longest header line kept, in bytes; longer ones are cut (the engine's readers have a line limit). */
-  static final int MAX_HEADER = 1000;
+  /**
+   * Longest header line taken, in bytes: far beyond any name and description
+   * in use, and a bound on the memory one header line can take.
+   */
+  static final int MAX_HEADER = 1 << 20;
 
   /** One record of the copy. */
   public static final class Record {
@@ -101,12 +111,17 @@ public final class FastaInput {
 
   /** Reads userPath once, checks it and writes its normalised copy into tmp. */
   public static FastaInput read(String userPath, TempDir tmp) throws InputException {
+    return read(userPath, tmp, InputLimits.NONE);
+  }
+
+  /** The same, stopping as soon as the input passes the limits. */
+  public static FastaInput read(String userPath, TempDir tmp, InputLimits limits) throws InputException {
     String label = userPath;
     Path copy = tmp.newFile("input-", ".fa");
     try (InputStream raw = open(userPath);
-         OutputStream out = new BufferedOutputStream(Files.newOutputStream(copy), 1 << 16)) {
+         OutputStream out = new BufferedOutputStream(tmp.output(copy), 1 << 16)) {
       InputStream in = decompressed(raw, label);
-      Parser p = new Parser(label, out);
+      Parser p = new Parser(label, out, limits);
       byte[] buf = new byte[1 << 16];
       int n;
       while ((n = in.read(buf)) > 0) p.feed(buf, n);
@@ -118,6 +133,9 @@ public final class FastaInput {
     } catch (EOFException ex) {
       deleteQuietly(copy);
       throw new InputException("dotplot: cannot read '" + label + "': its gzip data ends early (a cut file?)", 1);
+    } catch (TempDir.NoRoom ex) {
+      deleteQuietly(copy);
+      throw new InputException("dotplot: stopped copying '" + label + "': " + ex.getMessage(), 1);
     } catch (ZipException ex) {
       deleteQuietly(copy);
       throw new InputException("dotplot: cannot read '" + label + "': damaged gzip data ("
@@ -139,6 +157,58 @@ public final class FastaInput {
 
   private static boolean stdinTaken;
 
+  /** The names of standard input: "-" and the links to its descriptor. */
+  static boolean isStandardInput(String userPath) {
+    return userPath.equals("-") || userPath.equals("/dev/stdin") || userPath.equals("/dev/fd/0")
+        || userPath.equals("/proc/self/fd/0");
+  }
+
+  /**
+   * Refuses two inputs that are one stream, before either is opened (opening a
+   * FIFO blocks until it has a writer, and a stream can be read only once):
+   * standard input under any of its names, or the same FIFO, device or socket
+   * (told by device and inode). The same regular file twice is a self-plot,
+   * read twice.
+   */
+  public static void refuseOneStreamTwice(String source, String query) throws InputException {
+    if (isStandardInput(source) && isStandardInput(query)) {
+      if (source.equals("-") && query.equals("-"))
+        throw new InputException("dotplot: standard input ('-') is given twice; it can be read only once", 2);
+      throw new InputException("dotplot: '" + source + "' and '" + query + "' are both standard input; it can be"
+          + " read only once", 2);
+    }
+    String[] a = stream(source), b = stream(query);
+    if (a != null && b != null && a[0].equals(b[0]))
+      throw new InputException("dotplot: '" + source + "' and '" + query + "' are the same " + a[1]
+          + "; it can be read only once", 2);
+  }
+
+  /**
+   * {device:inode, what it is} of the stream userPath names (standard input's
+   * for its names), or null for a regular file, a folder or a name that cannot
+   * be looked at (opening it says why).
+   */
+  private static String[] stream(String userPath) {
+    try {
+      Path p = Paths.get(isStandardInput(userPath) ? "/proc/self/fd/0" : userPath);
+      Map<String, Object> a = Files.readAttributes(p, "unix:mode,dev,ino");
+      int type = (Integer) a.get("mode") & 0170000;
+      String what = type == 0010000 ? "pipe" : type == 0020000 ? "device" : type == 0060000 ? "device"
+          : type == 0140000 ? "socket" : null;
+      return what == null ? null : new String[] {a.get("dev") + ":" + a.get("ino"), what};
+    } catch (IOException | RuntimeException ex) {
+      return null;
+    }
+  }
+
+  /** Why a name Java cannot hand to the system is refused, for the end of a line. */
+  public static String unnamable(InvalidPathException ex) {
+    if (ex.getReason() != null && ex.getReason().startsWith("Nul"))
+      return "a file name cannot hold a NUL character";
+    return "the name cannot be written in this locale's character set ("
+        + System.getProperty("sun.jnu.encoding", "?") + "); run in a UTF-8 locale, such as LC_ALL=C.UTF-8";
+  }
+
   private static InputStream open(String userPath) throws InputException, IOException {
     if (userPath.equals("-")) {
       synchronized (FastaInput.class) {
@@ -149,7 +219,12 @@ public final class FastaInput {
       return new FileInputStream(FileDescriptor.in);
     }
     if (userPath.isEmpty()) throw new InputException("dotplot: an input file name is empty", 1);
-    Path p = Paths.get(userPath);
+    Path p;
+    try {
+      p = Paths.get(userPath);
+    } catch (InvalidPathException ex) {
+      throw new InputException("dotplot: cannot read '" + userPath + "': " + unnamable(ex), 1);
+    }
     if (!Files.exists(p)) throw new InputException("dotplot: cannot read '" + userPath + "': no such file", 1);
     if (Files.isDirectory(p)) throw new InputException("dotplot: cannot read '" + userPath + "': it is a folder", 1);
     if (!Files.isReadable(p)) throw new InputException("dotplot: cannot read '" + userPath + "': permission denied", 1);
@@ -201,7 +276,10 @@ public final class FastaInput {
   private static final class Parser {
     public final String label;
     final OutputStream out;
+    final InputLimits limits;
     final List<Record> records = new ArrayList<>();
+    /** Record number (1-based) of each name seen. */
+    final Map<String, Integer> numbers = new HashMap<>();
 
     long written;             // bytes written to the copy
     boolean lineStart = true;
@@ -209,17 +287,19 @@ public final class FastaInput {
     boolean sawRecord;
     int preambleBytes;        // bytes seen before the first header, up to 3
     long lineNo = 1;
-    final byte[] header = new byte[MAX_HEADER];
+    byte[] header = new byte[256];
     int headerLen;
+    String name, text;        // of the record being read
     final byte[] line = new byte[LINE + 1];
     int lineLen;
     long recordLength;
     long recordOffset;
     long letters, foreign, bases;
 
-    Parser(String label, OutputStream out) {
+    Parser(String label, OutputStream out, InputLimits limits) {
       this.label = label;
       this.out = out;
+      this.limits = limits;
     }
 
     void feed(byte[] buf, int n) throws IOException, InputException {
@@ -238,7 +318,8 @@ public final class FastaInput {
             inHeader = false;
             lineStart = true;
             ++lineNo;
-          } else if (b != '\r' && b != 0 && headerLen < MAX_HEADER) {
+          } else if (b != '\r' && b != 0) {
+            if (headerLen == header.length) growHeader();
             header[headerLen++] = (byte) b;
           }
           continue;
@@ -250,6 +331,19 @@ public final class FastaInput {
         i = sequence(buf, i, n);
         lineStart = i < n;  // stopped on a line end
       }
+      if (letters > limits.totalBases)
+        throw new InputException("dotplot: '" + label + "' holds more than " + limits.totalBases + " bases, "
+            + limits.totalWhy, 1);
+      if (recordLength > limits.recordBases)
+        throw new InputException("dotplot: record " + shown(name) + " (record " + (records.size() + 1) + ") of '"
+            + label + "' holds more than " + limits.recordBases + " bases, " + limits.recordWhy, 1);
+    }
+
+    void growHeader() throws InputException {
+      if (headerLen >= MAX_HEADER)
+        throw new InputException("dotplot: '" + label + "' has a header line of more than " + MAX_HEADER
+            + " bytes (record " + (records.size() + 1) + "); names and descriptions that long are refused", 1);
+      header = java.util.Arrays.copyOf(header, Math.min(MAX_HEADER, header.length * 2));
     }
 
     /**
@@ -309,12 +403,19 @@ public final class FastaInput {
           + " comes before the first '>' header line", 1);
     }
 
-    void startRecord() throws IOException {
+    void startRecord() throws IOException, InputException {
       sawRecord = true;
       recordOffset = written;
       recordLength = 0;
       lineLen = 0;
-      if (headerLen == MAX_HEADER) headerLen = wholeCharacters(header, headerLen);
+      text = new String(header, 0, headerLen, StandardCharsets.UTF_8);
+      name = firstWord(text);
+      int number = records.size() + 1;
+      Integer first = numbers.putIfAbsent(name, number);
+      if (first != null)
+        throw new InputException("dotplot: '" + label + "' has two records "
+            + (name.isEmpty() ? "without a name" : "named " + shown(name)) + ": records " + first + " and " + number
+            + "; names must differ, as regions and the TSV tell records by name", 1);
       out.write('>');
       out.write(header, 0, headerLen);
       out.write('\n');
@@ -324,8 +425,7 @@ public final class FastaInput {
     void endRecord() throws IOException {
       if (!sawRecord) return;
       if (lineLen > 0) flushLine();
-      String text = new String(header, 0, headerLen, StandardCharsets.UTF_8);
-      records.add(new Record(firstWord(text), text, recordLength, recordOffset));
+      records.add(new Record(name, text, recordLength, recordOffset));
       bases += recordLength;
     }
 
@@ -355,14 +455,17 @@ public final class FastaInput {
 
   private static final int[] BOM = {0xef, 0xbb, 0xbf};
 
-  /** The length of text[0, n) without a UTF-8 character cut off at its end. */
-  static int wholeCharacters(byte[] text, int n) {
-    int lead = n;
-    while (lead > 0 && (text[lead - 1] & 0xc0) == 0x80) --lead;
-    if (lead == 0) return n;
-    int b = text[lead - 1] & 0xff;
-    int size = b < 0x80 ? 1 : b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 1;
-    return n - (lead - 1) < size ? lead - 1 : n;
+  /** A record name as a message shows it: quoted, control characters as '?', a very long one cut. */
+  public static String shown(String name) {
+    StringBuilder b = new StringBuilder("'");
+    int n = Math.min(name.length(), 200);
+    if (n < name.length() && Character.isHighSurrogate(name.charAt(n - 1))) --n;
+    for (int i = 0; i < n; ++i) {
+      char c = name.charAt(i);
+      b.append(c < ' ' || c == 0x7f ? '?' : c);
+    }
+    if (n < name.length()) b.append("...");
+    return b.append('\'').toString();
   }
 
   static String firstWord(String header) {

@@ -41,6 +41,8 @@ public final class PartPlan {
   public static final long MAX_PART_BASES = 1L << 29;
   /** The smallest part a tight budget may ask for; below it a run is refused. */
   public static final long MIN_PART_BASES = 1L << 25;
+  /** Most parts of a plan: each is a pass over every query record, and beyond this a run takes days. */
+  public static final int MAX_PARTS = 256;
   /** Positions of one engine (its source positions are 32-bit signed ints). */
   static final long MAX_POSITIONS = Integer.MAX_VALUE;
   /** The engine echoes forward hits at source positions from ECHO_START to ECHO_END - 1. */
@@ -141,10 +143,27 @@ public final class PartPlan {
     this.sourceBases = sourceBases;
   }
 
+  /** The settings' memory budget: PlotSettings.memory, or three quarters of physical memory. */
+  static long budget(PlotSettings s) {
+    return s.memory > 0 ? s.memory : MemoryBudget.byDefault();
+  }
+
+  /**
+   * Most source bases the settings' budget can plot: MAX_PARTS parts of the size
+   * a plan would choose there for query records too short to count (at least
+   * MIN_PART_BASES). Reading a source stops past it.
+   */
+  public static long mostSourceBases(PlotSettings s) {
+    long engines = budget(s) - MemoryBudget.JVM_FIXED;
+    long per = Math.min(MAX_PART_BASES, MemoryBudget.partBasesFor(engines, 2, 0, s));
+    if (per < MIN_PART_BASES) per = Math.min(MAX_PART_BASES, MemoryBudget.partBasesFor(engines, 1, 0, s));
+    return Math.max(per, MIN_PART_BASES) * MAX_PARTS;
+  }
+
   /** The plan of a plot of src against qry at scale, within the settings' memory budget. */
   static PartPlan make(List<Axis.Segment> src, List<Axis.Segment> qry, int scale, PlotSettings s)
       throws InputException {
-    long budget = s.memory > 0 ? s.memory : MemoryBudget.byDefault();
+    long budget = budget(s);
     long cells = Axis.paddedBases(src, scale) / scale * (Axis.paddedBases(qry, scale) / scale);
     long jvm = MemoryBudget.jvm(cells);
     long longest = 0;
@@ -170,13 +189,21 @@ public final class PartPlan {
     long needed = 0;
     for (long partBases : sizes) {
       List<Part> parts = split(src, scale, k, partBases);
-      if (parts == null) throw tooManyPositions(src, scale, k, partBases);
+      if (parts == null) {  // smaller parts than PlotSize checked, more cuts: halve the scale until they fit
+        int works = scale;
+        while (works > 1 && !placeable(src, works, k, partBases)) works /= 2;
+        throw tooMuchPadding(src, scale, works);
+      }
       long most = 0;
       for (Part p : parts) {
         p.engineBytes = MemoryBudget.engine(p.bases, p.positions, longest, s);
         most = Math.max(most, p.engineBytes);
       }
       needed = jvm + most;
+      if (s.partBases == 0 && parts.size() > MAX_PARTS)
+        throw new InputException("dotplot: the source comes to " + total + " bases, more than "
+            + MemoryBudget.format(budget) + " of memory can plot in " + MAX_PARTS + " parts (of at most " + partBases
+            + " bases); choose records with --source-region, or give more --memory", 1);
       if (needed <= budget) return new PartPlan(parts, scale, partBases, segmentsCut(parts), budget, jvm, longest, total);
     }
     throw tooSmall(budget, s.memory > 0, needed);
@@ -200,20 +227,17 @@ public final class PartPlan {
    * padding to whole pixels comes to more than the bases and one engine's positions.
    */
   static List<Part> split(List<Axis.Segment> src, int scale, int k, long partBases) {
+    if (!placeable(src, scale, k, partBases)) return null;
     List<Piece> pieces = new ArrayList<>();
-    long bases = 0, padding = 0;
+    long bases = 0;
     for (Axis.Segment seg : src) {
       cut(seg, scale, k, partBases, pieces);
       bases += seg.length;
     }
-    for (Piece x : pieces) padding += x.positions(scale) - x.written;
-    if (padding > bases + MAX_POSITIONS) return null;
     long lead = (ECHO_END + scale - 1) / scale * scale;
 
     List<Piece> order = new ArrayList<>(pieces);
     order.sort(Comparator.comparingLong((Piece x) -> -x.written));  // stable: ties stay in axis order
-    for (Piece x : order)
-      if (x.positions(scale) > MAX_POSITIONS) return null;
     // Each part is a pass over every query record: the packing with fewer parts,
     // the more even one (each piece to the emptiest part with room) when they tie.
     long least = (bases + partBases - 1) / partBases;
@@ -270,6 +294,33 @@ public final class PartPlan {
   }
 
   /**
+   * Whether split can place the pieces: each within one engine's positions, and
+   * their padding to whole pixels no more than their bases and one engine's
+   * positions (beyond that the padding files would dwarf the source). Whole
+   * segments are counted without making pieces, as PlotSize asks this often.
+   */
+  private static boolean placeable(List<Axis.Segment> src, int scale, int k, long partBases) {
+    long bases = 0, padding = 0;
+    List<Piece> cutPieces = new ArrayList<>();
+    for (Axis.Segment seg : src) {
+      bases += seg.length;
+      if (seg.length <= partBases) {
+        long pos = Axis.pixelsOf(seg.length, scale) * scale;
+        if (pos > MAX_POSITIONS) return false;
+        padding += pos - seg.length;
+        continue;
+      }
+      cutPieces.clear();
+      cut(seg, scale, k, partBases, cutPieces);
+      for (Piece x : cutPieces) {
+        if (x.positions(scale) > MAX_POSITIONS) return false;
+        padding += x.positions(scale) - x.written;
+      }
+    }
+    return padding <= bases + MAX_POSITIONS;
+  }
+
+  /**
    * Cuts a segment into pieces of at most partBases bases: itself when it fits,
    * else stretches of about equal size whose cuts fall on pixel boundaries where
    * pixels are small beside them. A cut b ends one stretch's k-mer starts and
@@ -299,14 +350,21 @@ public final class PartPlan {
     out.add(new Piece(seg, a, len - a, scale));
   }
 
-  /** The refusal of a plan that would take more positions than the engines have, naming a scale that works. */
-  private static InputException tooManyPositions(List<Axis.Segment> src, int scale, int k, long partBases) {
-    String what = "dotplot: the source records padded to whole pixels come to " + Axis.paddedBases(src, scale)
-        + " bases at " + scale + " bases per pixel, too much padding for the engines (at most " + MAX_POSITIONS
-        + " beyond the bases, and " + MAX_POSITIONS + " in one engine)";
-    int s = scale;
-    while (s > 1 && split(src, s, k, partBases) == null) s /= 2;
-    return new InputException(what + "; --scale " + s + " works", 1);
+  /**
+   * Whether the source segments, padded to whole pixels at scale, can be placed
+   * in parts of the largest size within the engines' positions (smaller parts
+   * place no fewer): PlotSize checks this before any plan is made.
+   */
+  static boolean fits(List<Axis.Segment> src, int scale) {
+    return placeable(src, scale, 32, MAX_PART_BASES);
+  }
+
+  /** The refusal of a scale whose padding overruns the engines' positions, naming one that works. */
+  static InputException tooMuchPadding(List<Axis.Segment> src, int scale, int works) {
+    return new InputException("dotplot: the source records padded to whole pixels come to "
+        + Axis.paddedBases(src, scale) + " bases at " + scale + " bases per pixel, too much padding for the engines"
+        + " (at most " + MAX_POSITIONS + " beyond the bases, and " + MAX_POSITIONS + " in one engine); --scale "
+        + works + " works", 1);
   }
 
   /** The refusal of a budget that cannot hold one engine and the JVM. */

@@ -297,9 +297,9 @@ final class PlotComputer implements AutoCloseable {
         if (t.load) {
           mSettings.progress.report("indexing part " + w.number + " of " + work.size());
           long t0 = System.nanoTime();
-          Path file = mTmp.newFile("part", ".fa");
+          Path file = mTmp.newFile("part-", ".fa");
           try {
-            RecordFiles.writePart(mSource.fasta, w.part, plan.scale, file);
+            RecordFiles.writePart(mSource.fasta, w.part, plan.scale, mTmp.output(file));
             e.indexSource(file);
           } finally {
             Files.deleteIfExists(file);
@@ -400,6 +400,8 @@ final class PlotComputer implements AutoCloseable {
   /** A failure of a worker as the command reports it. */
   private static InputException translated(Throwable ex) throws InputException {
     if (ex instanceof InputException ie) throw ie;
+    if (ex instanceof TempDir.NoRoom nr)
+      return new InputException("dotplot: stopped writing the engine's files: " + nr.getMessage(), 1);
     if (ex instanceof IOException io)
       return new InputException("dotplot: cannot write in the temporary folder: " + TempDir.reason(io), 1);
     if (ex instanceof LinkageError le)
@@ -430,10 +432,10 @@ final class PlotComputer implements AutoCloseable {
       // One writer per file; workers that want it meanwhile wait for it.
       synchronized (mLocks[i]) {
         if (mFiles[i] == null) {
-          Path p = mTmp.newFile("query", ".fa");
+          Path p = mTmp.newFile("query-", ".fa");
           RecordFiles in = new RecordFiles(mQuery.fasta);
           try {
-            in.writeQuery(mSegments.get(i), p);
+            in.writeQuery(mSegments.get(i), mTmp.output(p));
           } catch (IOException | RuntimeException ex) {
             Files.deleteIfExists(p);
             throw ex;

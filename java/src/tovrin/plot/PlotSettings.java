@@ -18,6 +18,16 @@ public final class PlotSettings {
   public int step = 10;
   /** Index and look up only k-mers whose value is a multiple of 11. */
   public boolean thinned;
+  /**
+   * Most bases the source file may hold: reading it stops as soon as it passes
+   * them. 0 for as many as the memory budget can plot (PartPlan.mostSourceBases:
+   * MAX_PARTS parts of the size the budget allows); a host (or the command, given
+   * --source-region) that plots only regions of a larger file lifts it, and the
+   * regions alone must then fit.
+   */
+  public long maxSourceBases;
+  /** Most bases one query record may hold, likewise (a region of a longer one may still be plotted). */
+  public long maxQueryRecordBases = PlotSize.MAX_QUERY;
   /** Folder in which the temporary folder is made; null for java.io.tmpdir. */
   public String tmp;
   public Progress progress = what -> {};

@@ -3,6 +3,7 @@ package tovrin.plot;
 import java.util.List;
 import tovrin.input.FastaInput;
 import tovrin.input.InputException;
+import tovrin.input.InputLimits;
 import tovrin.input.TempDir;
 import tovrin.input.Track;
 
@@ -72,17 +73,23 @@ public final class Plotter implements AutoCloseable {
 
   private static Plotter open(String sourcePath, String queryPath, PlotSettings settings, TempDir tmp,
       boolean ownsTmp) throws InputException {
+    FastaInput.refuseOneStreamTwice(sourcePath, queryPath);
     settings.progress.report("reading " + sourcePath);
-    FastaInput src = FastaInput.read(sourcePath, tmp);
+    long most = settings.maxSourceBases > 0 ? settings.maxSourceBases : PartPlan.mostSourceBases(settings);
+    FastaInput src = FastaInput.read(sourcePath, tmp, new InputLimits(most, "more than "
+        + MemoryBudget.format(PartPlan.budget(settings)) + " of memory can plot in " + PartPlan.MAX_PARTS
+        + " parts; choose records with --source-region, or give more --memory", Long.MAX_VALUE, ""));
     settings.progress.report("reading " + queryPath);
-    FastaInput qry = FastaInput.read(queryPath, tmp);
+    FastaInput qry = FastaInput.read(queryPath, tmp, new InputLimits(Long.MAX_VALUE, "",
+        settings.maxQueryRecordBases, "more than one comparison can hold; choose a stretch with --query-region"));
     return new Plotter(settings, src, qry, tmp, ownsTmp);
   }
 
   /**
    * The plot of the given regions (NAME or NAME:START-END, 1-based, inclusive;
    * none for every record in file order) at scale bases per pixel (0 for about
-   * TARGET_SIDE pixels on the longer side), with the query records laid out
+   * TARGET_SIDE pixels on the longer side, or the nearest scale that fits when
+   * many records outgrow that), with the query records laid out
    * along the source when layout is set.
    */
   public Plot plot(List<String> sourceRegions, List<String> queryRegions, int scale, boolean layout)
@@ -97,7 +104,13 @@ public final class Plotter implements AutoCloseable {
     if (srcSegs.isEmpty() || qrySegs.isEmpty())
       throw new InputException("dotplot: " + (srcSegs.isEmpty() ? source.label : query.label)
           + " has no bases to plot", 1);
-    if (scale <= 0) scale = autoScale(Axis.bases(srcSegs), Axis.bases(qrySegs));
+    if (scale <= 0) {
+      scale = autoScale(Axis.bases(srcSegs), Axis.bases(qrySegs));
+      // Many records, each on a pixel of its own, can outgrow the plot at that
+      // scale: then the nearest that fits, if any (else check says why none does).
+      int fitting = PlotSize.fits(srcSegs, qrySegs, scale) ? scale : PlotSize.suggestion(srcSegs, qrySegs, scale);
+      if (fitting > 0) scale = fitting;
+    }
     PlotSize.check(srcSegs, qrySegs, scale);
     Axis src = new Axis(srcSegs, scale), qry = new Axis(qrySegs, scale);
     PartPlan plan = PartPlan.make(src.segments, qry.segments, scale, settings);

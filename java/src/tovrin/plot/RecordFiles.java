@@ -3,7 +3,6 @@ package tovrin.plot;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.io.RandomAccessFile;
-import java.nio.file.Files;
 import java.nio.file.Path;
 import tovrin.input.FastaInput;
 
@@ -21,6 +20,9 @@ import tovrin.input.FastaInput;
  * A query file holds a first query of fewer than 32 bases, which the engine
  * never looks up, then one segment. A repeated comparison keeps the first
  * query's hits, and it has none.
+ *
+ * Records are named here ("source", "q"), never after the user's names: the
+ * engine's readers have line limits, and the names live on the Java side.
  */
 final class RecordFiles {
   static final int LINE = 80;
@@ -49,7 +51,7 @@ final class RecordFiles {
    * then each piece after the N that put its first base at its offset within its
    * pixel, its last base as N, padded with N to whole pixels.
    */
-  static void writePart(Path fasta, PartPlan.Part part, int scale, Path out) throws IOException {
+  static void writePart(Path fasta, PartPlan.Part part, int scale, OutputStream out) throws IOException {
     RecordFiles in = new RecordFiles(fasta);
     try (Lines w = new Lines(out)) {
       w.header(">source");
@@ -64,11 +66,11 @@ final class RecordFiles {
     }
   }
 
-  /** Rewrites out with the first query and segment s (same file, one after the other). */
-  void writeQuery(Axis.Segment s, Path out) throws IOException {
+  /** Writes the first query and segment s to out (a file rewritten for each segment). */
+  void writeQuery(Axis.Segment s, OutputStream out) throws IOException {
     try (Lines w = new Lines(out)) {
       w.raw(FIRST_QUERY);
-      w.header(">" + s.name());
+      w.header(">q");
       copy(s, 0, s.length, w, false);
     }
   }
@@ -140,8 +142,8 @@ final class RecordFiles {
     private final byte[] mBuf = new byte[1 << 16];
     private int mLen, mCol;
 
-    Lines(Path p) throws IOException {
-      mOut = Files.newOutputStream(p);
+    Lines(OutputStream out) {
+      mOut = out;
     }
 
     void raw(byte[] b) throws IOException {

@@ -3,6 +3,8 @@ package tovrin.plot;
 import tovrin.input.FastaInput;
 
 import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.Comparator;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
@@ -47,7 +49,37 @@ final class Regions {
             + ")");
       out.add(new Axis.Segment(r, start - 1, end - start + 1, true));
     }
+    refuseOverlaps(texts, out, what);
     return out;
+  }
+
+  /**
+   * A stretch plotted twice would count its hits twice in the TSV (and draw
+   * them twice): regions of one record must not overlap, nor be given twice.
+   */
+  private static void refuseOverlaps(List<String> texts, List<Axis.Segment> segs, String what) throws BadRegion {
+    Integer[] order = new Integer[segs.size()];
+    for (int i = 0; i < order.length; ++i) order[i] = i;
+    // By record (in file order, told by offset), then start.
+    Arrays.sort(order, Comparator.<Integer>comparingLong(i -> segs.get(i).record.offset)
+        .thenComparingLong(i -> segs.get(i).from));
+    int reach = -1;  // of the regions so far on the same record, the one reaching furthest
+    for (int j : order) {
+      Axis.Segment s = segs.get(j);
+      if (reach >= 0) {
+        Axis.Segment r = segs.get(reach);
+        if (r.record == s.record && s.from < r.from + r.length) {
+          int a = Math.min(reach, j), b = Math.max(reach, j);
+          if (texts.get(a).equals(texts.get(b)))
+            throw new BadRegion("dotplot: " + what + " region '" + texts.get(a) + "' is given twice");
+          throw new BadRegion("dotplot: " + what + " regions '" + texts.get(a) + "' and '" + texts.get(b)
+              + "' overlap; each stretch may be plotted once");
+        }
+        if (r.record != s.record || s.from + s.length > r.from + r.length) reach = j;
+      } else {
+        reach = j;
+      }
+    }
   }
 
   /** START-END as two numbers, or null when the text is not a range. */

@@ -292,6 +292,84 @@ class LauncherTest {
     assertEquals(List.of(), list(scratch));
   }
 
+  /**
+   * Inputs that cannot be read soundly, each run through the command: one
+   * stream named twice (which used to hang, or to read as empty), duplicate
+   * record names, a region given twice or overlapping another, a gzip bomb
+   * against a small temporary folder, names outside ASCII under LC_ALL=C.
+   * Each ends with one line and its status, leaves nothing behind and never
+   * touches the inputs.
+   */
+  @Test
+  void inputsThatCannotBeReadSoundlyAreRefused() throws Exception {
+    assertEquals(0, new ProcessBuilder("mkfifo", work.resolve("p").toString()).start().waitFor());
+    Files.writeString(work.resolve("dup.fa"), ">a one\nACGTACGTAC\n>b\nACGT\n>a two\nACGT\n");
+    Files.copy(work.resolve("src.fa"), work.resolve("\u00e9t\u00e9.fa"));
+    // A gzip file of 60 kB that expands to 60 MB, against a temporary folder of 16 MB.
+    byte[] line = ("ACGT".repeat(15) + "\n").getBytes(StandardCharsets.US_ASCII);
+    ByteArrayOutputStream b = new ByteArrayOutputStream();
+    try (GZIPOutputStream z = new GZIPOutputStream(b)) {
+      z.write(">bomb\n".getBytes(StandardCharsets.US_ASCII));
+      for (int i = 0; i < 1_000_000; ++i) z.write(line);
+    }
+    Files.write(work.resolve("bomb.gz"), b.toByteArray());
+    Path small = Files.createDirectories(dir.resolve("small"));
+    boolean mounted = new ProcessBuilder("mount", "-t", "tmpfs", "-o", "size=16m", "tmpfs", small.toString())
+        .redirectErrorStream(true).start().waitFor() == 0;
+    String stream = "; it can be read only once\n";
+    String result = "dotplot: 3 source x 3 query records, 23 x 16 pixels of 10 bases, written to ";
+    String[][] cases = {
+        {"the same FIFO twice", "\"$D\" --tmp \"$T\" p p o.png", "2", "", "dotplot: 'p' and 'p' are the same pipe" + stream},
+        {"the same FIFO by two names", "\"$D\" --tmp \"$T\" p ./p o.png", "2", "",
+            "dotplot: 'p' and './p' are the same pipe" + stream},
+        {"the same device twice", "\"$D\" --tmp \"$T\" /dev/zero /dev/zero o.png", "2", "",
+            "dotplot: '/dev/zero' and '/dev/zero' are the same device" + stream},
+        {"- and /dev/stdin", "\"$D\" --tmp \"$T\" - /dev/stdin o.png < q.fa", "2", "",
+            "dotplot: '-' and '/dev/stdin' are both standard input" + stream},
+        {"/dev/fd/0 and - from a pipe", "cat q.fa | \"$D\" --tmp \"$T\" /dev/fd/0 - o.png", "2", "",
+            "dotplot: '/dev/fd/0' and '-' are both standard input" + stream},
+        {"one pipe by two names", "exec 3< <(cat q.fa); \"$D\" --tmp \"$T\" /dev/fd/3 /proc/self/fd/3 o.png", "2", "",
+            "dotplot: '/dev/fd/3' and '/proc/self/fd/3' are the same pipe" + stream},
+        {"duplicate names", "\"$D\" --tmp \"$T\" src.fa dup.fa o.png", "1", "", "dotplot: 'dup.fa' has two records"
+            + " named 'a': records 1 and 3; names must differ, as regions and the TSV tell records by name\n"},
+        {"a region twice", "\"$D\" --tmp \"$T\" --source-region s2 --source-region s2 src.fa q.fa o.png", "2", "",
+            "dotplot: source region 's2' is given twice\n"},
+        {"overlapping regions", "\"$D\" --tmp \"$T\" --query-region q1:1-50 --query-region q2 --query-region"
+            + " q1:41-60 src.fa q.fa o.png", "2", "",
+            "dotplot: query regions 'q1:1-50' and 'q1:41-60' overlap; each stretch may be plotted once\n"},
+        {"a record and a stretch of it", "\"$D\" --tmp \"$T\" --source-region s1:100-120 --source-region s1"
+            + " src.fa q.fa o.png", "2", "", "dotplot: source regions 's1:100-120' and 's1' overlap; each stretch may be"
+            + " plotted once\n"},
+        {"a gzip bomb against a small temporary folder", "\"$D\" --tmp " + small + " src.fa bomb.gz o.png", "1", "",
+            "dotplot: stopped copying 'bomb.gz': the temporary folder '" + small + "' is nearly full: going on would"
+            + " leave less than the 1.7 MB kept free on its file system (a tenth of its size, at most 1 GB); choose a"
+            + " folder with more room with --tmp DIR\n"},
+        {"a name outside ASCII under LC_ALL=C", "LC_ALL=C \"$D\" --tmp \"$T\" --scale 10 \u00e9t\u00e9.fa q.fa"
+            + " \u00f6.png", "0", result + "\u00f6.png\n", ""},
+        {"the same with no locale set", "unset LANG LC_ALL LC_CTYPE; \"$D\" --tmp \"$T\" --scale 10 \u00e9t\u00e9.fa"
+            + " q.fa \u00f6.png", "0", result + "\u00f6.png\n", ""},
+        {"a name that is not UTF-8", "cp src.fa $'caf\\xe9.fa'; LC_ALL=C \"$D\" --tmp \"$T\" $'caf\\xe9.fa' q.fa o.png",
+            "1", "", "dotplot: 'caf\\xE9.fa' is not valid UTF-8, so Java cannot name a file by it; rename it (an input"
+            + " can also come as standard input, '-')\n"},
+    };
+    byte[] src = Files.readAllBytes(work.resolve("src.fa")), q = Files.readAllBytes(work.resolve("q.fa"));
+    try {
+      for (String[] c : cases) {
+        if (c[1].contains(small.toString()) && !mounted) continue;
+        assertEquals(new Run(Integer.parseInt(c[2]), c[3], c[4]), sh(c[1]), c[0]);
+        assertEquals(List.of(), list(scratch), c[0]);
+        assertEquals(List.of(), list(small), c[0]);
+        assertFalse(Files.exists(work.resolve("o.png")), c[0]);
+        Files.deleteIfExists(work.resolve("\u00f6.png"));
+        assertArrayEquals(src, Files.readAllBytes(work.resolve("src.fa")), c[0]);
+        assertArrayEquals(q, Files.readAllBytes(work.resolve("q.fa")), c[0]);
+      }
+    } finally {
+      if (mounted) new ProcessBuilder("umount", small.toString()).start().waitFor();
+    }
+    assumeTrue(mounted, "no tmpfs could be mounted (not root?): the gzip bomb row did not run");
+  }
+
   /** Out of memory, the one failure no check foresees, is still one line; so is a crash of the JVM. */
   @Test
   void outOfMemoryIsOneLine() throws Exception {
@@ -398,7 +476,7 @@ class LauncherTest {
     assertEquals(List.of(), list(scratch));
   }
 
-  /** Waits until the one temporary folder holds n files (its lock and the copies begun); returns it. */
+  /** Waits until the one temporary folder holds n files (its marker and the copies begun); returns it. */
   Path waitForCopies(int n) throws Exception {
     for (int i = 0; i < 600; ++i) {
       List<Path> folders = list(scratch);

@@ -153,6 +153,23 @@ class PartPlanTest {
         d.getMessage());
   }
 
+  /** Each part is a pass over the queries: a budget plots at most MAX_PARTS parts, and reading a source stops past them. */
+  @Test
+  void aBudgetPlotsAtMostSoManyParts() throws InputException {
+    assertEquals(PartPlan.MAX_PARTS * PartPlan.MAX_PART_BASES, PartPlan.mostSourceBases(settings(32, 12L << 30, 0)));
+    long small = PartPlan.mostSourceBases(settings(32, 512L << 20, 0));
+    assertTrue(small >= PartPlan.MAX_PARTS * PartPlan.MIN_PART_BASES && small < 12_000_000_000L, "" + small);
+
+    long[] chroms = new long[PartPlan.MAX_PARTS + 1];
+    java.util.Arrays.fill(chroms, PartPlan.MAX_PART_BASES);
+    List<Axis.Segment> src = records(chroms), qry = records(1000);
+    new Axis(src, 100_000_000);
+    InputException ex = assertThrows(InputException.class,
+        () -> PartPlan.make(src, qry, 100_000_000, settings(32, 1L << 42, 0)));
+    assertEquals("dotplot: the source comes to 137975824384 bases, more than 4096G of memory can plot in 256 parts"
+        + " (of at most 536870912 bases); choose records with --source-region, or give more --memory", ex.getMessage());
+  }
+
   @Test
   void sizesAsUsersWriteThem() {
     assertEquals(12L << 30, MemoryBudget.parse("12G"));

@@ -5,7 +5,9 @@
 #
 # Each round runs every count of THREADS once, in turn, timed by /usr/bin/time
 # (wall, peak RSS, CPU = user + system). The table gives the medians, the speed-up
-# of each count over the first (wall and CPU), the plan line of each count, and
+# of each count over the first (wall and CPU), the plan line of each count, each
+# run's closing line (the CPU of building indexes and of comparing, and that of the
+# busiest thread: their ratio is the speed-up the work allows on free cores), and
 # whether every run wrote the same TSV and PNG bytes (it must).
 #
 # Environment:
@@ -18,7 +20,7 @@
 # .cache/bench/threads-<UTC time>/ (never committed).
 set -euo pipefail
 if [ $# -lt 2 ]; then
-  sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -57,7 +59,8 @@ for ((r = 1; r <= RUNS; ++r)); do
       exit 1
     fi
     grep -a '^dotplot: plan:' "$out.out" >"$out.plan" || true
-    grep -a '^dotplot: ' "$out.out" | grep -av '^dotplot: plan:' >"$out.result" || true
+    grep -a '^dotplot: computed' "$out.out" >"$out.computed" || true
+    grep -a '^dotplot: ' "$out.out" | grep -av '^dotplot: plan:\|^dotplot: computed' >"$out.result" || true
     rm -f "$out.out"
     tail -1 "$out.time" | awk -v n="$n" -v r="$r" '{printf "%s\t%s\t%s\t%s\t%.2f\n", n, r, $1, $2, $3 + $4}' >>"$results"
     first=$raw/first
@@ -86,6 +89,9 @@ col() { awk -F'\t' -v n="$1" -v c="$2" '$1 == n {print $c}' "$results" | median;
       split(b, x, " "); printf "  %-8s %8.1f %8.1f %9.0f %8.2fx %8.2fx\n", n, w, c, kb / 1024, x[1] / w, x[2] / c }'
   done
   for n in $THREADS; do echo "  plan, --threads $n: $(sed 's/^dotplot: plan: //' "$raw/t$n.1.plan")"; done
+  for ((r = 1; r <= RUNS; ++r)); do
+    for n in $THREADS; do echo "  round $r, --threads $n: $(sed 's/^dotplot: //' "$raw/t$n.$r.computed")"; done
+  done
   echo "  result: $(cat "$raw/t${THREADS%% *}.1.result")"
   echo "  output (TSV and PNG bytes): $([ $same = yes ] && echo "identical in every run" || echo "DIFFERENT between runs")"
 } | tee "$raw/report.txt"

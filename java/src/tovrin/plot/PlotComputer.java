@@ -119,6 +119,8 @@ final class PlotComputer implements AutoCloseable {
     long inUse;                  // estimated bytes of the loaded engines
     int neverLoaded;             // parts still to load for the first time
     int pairsDone;
+    int indexesBuilt;
+    long indexCpu, compareCpu, busiestCpu;  // nanoseconds of CPU, for the closing note
     Throwable failure;
 
     Run(PartPlan plan, Axis src, Axis qry, int threads) {
@@ -137,6 +139,7 @@ final class PlotComputer implements AutoCloseable {
     }
 
     void execute() throws InputException {
+      long start = System.nanoTime();
       // Kept engines of parts this plan has again serve it; the others go first.
       Map<Object, PlotEngine> kept = new HashMap<>(mKept);
       mKept.clear();
@@ -198,6 +201,10 @@ final class PlotComputer implements AutoCloseable {
       }
       if (failure != null) throw translated(failure);
       grid.finish();
+      mSettings.notes.report(String.format(java.util.Locale.ROOT, "dotplot: computed %d part and record pairs on %d"
+          + " %s in %.1f s: %d %s built in %.1f s and comparisons in %.1f s of CPU, %.1f s on the busiest thread",
+          pairsDone, threads, threads == 1 ? "thread" : "threads", (System.nanoTime() - start) / 1e9, indexesBuilt,
+          indexesBuilt == 1 ? "index" : "indexes", indexCpu / 1e9, compareCpu / 1e9, busiestCpu / 1e9));
     }
 
     /** Frees every engine of this run (after a failure). */
@@ -217,6 +224,9 @@ final class PlotComputer implements AutoCloseable {
         while ((t = next()) != null) perform(t);
       } catch (Throwable ex) {
         fail(ex);
+      }
+      synchronized (this) {
+        busiestCpu = Math.max(busiestCpu, cpuNanos());
       }
     }
 
@@ -296,7 +306,7 @@ final class PlotComputer implements AutoCloseable {
       try {
         if (t.load) {
           mSettings.progress.report("indexing part " + w.number + " of " + work.size());
-          long t0 = System.nanoTime();
+          long t0 = System.nanoTime(), c0 = cpuNanos();
           Path file = mTmp.newFile("part-", ".fa");
           try {
             RecordFiles.writePart(mSource.fasta, w.part, plan.scale, mTmp.output(file));
@@ -304,10 +314,12 @@ final class PlotComputer implements AutoCloseable {
           } finally {
             Files.deleteIfExists(file);
           }
-          long took = System.nanoTime() - t0;
+          long took = System.nanoTime() - t0, cpu = cpuNanos() - c0;
           synchronized (this) {
             if (w.indexNanos < 0) w.indexNanos = took;
             ++w.built;
+            ++indexesBuilt;
+            indexCpu += cpu;
           }
           ready = true;
         }
@@ -319,13 +331,14 @@ final class PlotComputer implements AutoCloseable {
             q = w.nextQuery++;
           }
           Axis.Segment seg = qry.segments.get(q);
-          long t0 = System.nanoTime();
+          long t0 = System.nanoTime(), c0 = cpuNanos();
           e.compare(queries.file(q), false);
           g.readBack(e, w.part, seg);
-          long took = System.nanoTime() - t0;
+          long took = System.nanoTime() - t0, cpu = cpuNanos() - c0;
           queries.doneWith(q);
           synchronized (this) {
             w.compareNanos += took;
+            compareCpu += cpu;
             w.comparedBases += seg.length;
             ++w.doneQueries;
             ++pairsDone;
@@ -394,6 +407,21 @@ final class PlotComputer implements AutoCloseable {
         grid.addAll(cells, fwd, rev, n);
         n = 0;
       }
+    }
+  }
+
+  /**
+   * CPU time of the calling thread, native code included, from Linux's
+   * /proc/thread-self/schedstat (its first field, in nanoseconds); 0 where there
+   * is none. Reading it is cheaper than starting the JVM's management beans.
+   */
+  private static long cpuNanos() {
+    try {
+      String t = java.nio.file.Files.readString(java.nio.file.Paths.get("/proc/thread-self/schedstat"));
+      int sp = t.indexOf(' ');
+      return Long.parseLong(sp > 0 ? t.substring(0, sp) : t.trim());
+    } catch (IOException | RuntimeException ex) {
+      return 0;
     }
   }
 

@@ -25,9 +25,10 @@ import tovrin.input.TempDir;
  * the part going to the plot's column of the piece it falls in. A worker thread
  * takes an engine whose part still has segments to compare; when none is free it
  * loads the next part (largest first) if the engines in memory leave room for its
- * estimate, or a second engine of a part whose remaining segments would take longer
- * than building its index again (so that a source of one part still keeps every
- * thread busy when the query has several records); otherwise it waits. A
+ * estimate, or another engine of a part whose remaining segments would give it at
+ * least as much to compare as building its index costs (so that a source of one
+ * part still keeps every thread busy when the query has many records); otherwise it
+ * waits. A
  * segment's counts depend only on the part's index, so which engine compares it,
  * and in which order, changes nothing: the grid's 64-bit sums are the same for
  * every number of threads.
@@ -282,13 +283,15 @@ final class PlotComputer implements AutoCloseable {
     }
 
     /**
-     * Whether another engine of w finishes it sooner, as a positive number: with
-     * e engines built and working, one more spends the time B of building an index
-     * while they work on, and then shares what is left, so it gains when the
-     * remaining work R is more than e * B (R - e * B). Engines still building
-     * count for nothing yet: while the first index is built, a thread that would
-     * wait builds a second. Before any comparison is measured a query base is
-     * taken to cost as much as indexing a source base.
+     * What another engine of w would gain, positive when it is worth its cost:
+     * it spends B building the index while the engines already built work on (R,
+     * the remaining work, shrinks by built * B), then takes its share of what is
+     * left, (R - built * B) / (engines + 1); it is worth it when that share is at
+     * least the B it cost. So while the first index is being built a second
+     * engine starts when the records to compare take at least twice as long as
+     * building an index. Before any comparison is measured, a query base is taken
+     * to cost as much as indexing a source base (on the human-like pairs, about 55
+     * ns each).
      */
     private double anotherEngineGain(PartWork w) {
       double build = w.indexNanos >= 0 ? w.indexNanos : w.part.bases;
@@ -296,7 +299,7 @@ final class PlotComputer implements AutoCloseable {
       if (w.comparedBases > 0) perQueryBase = (double) w.compareNanos / w.comparedBases;
       else perQueryBase = build / Math.max(1, w.part.bases);
       double remaining = untakenFrom[w.nextQuery] * perQueryBase;
-      return remaining - w.built * build;
+      return (remaining - w.built * build) / (w.engines + 1) - build;
     }
 
     private void perform(Task t) throws IOException, InputException {

@@ -15,10 +15,11 @@ import tovrin.input.TempDir;
  * standard output, which bin/dotplot sends to a log file or /dev/null; the
  * launcher keeps the user's real standard output open on another descriptor
  * and names it in the property tovrin.stdout.fd, so result lines go there,
- * and so does an output named '-' (then the result line goes to standard
- * error). Error lines go to standard error. When the launcher finds standard error to
- * be a terminal (property tovrin.progress=1), one progress line is shown
- * there, rewritten in place and cleared before any other line and at the end.
+ * and so does an output named '-' (the result line then goes to standard
+ * error). Error lines go to standard error. When the launcher finds standard
+ * error to be a terminal (property tovrin.progress=1), one progress line is
+ * shown there, rewritten in place and cleared before any other line and at
+ * the end.
  */
 final class Console {
   /** Widest progress text written; a longer one would wrap and no longer be rewritten in place. */

@@ -30,10 +30,18 @@ import tovrin.input.TempDir;
  *     throw OutputFailure.asInput(ex);               // the line names the output that failed
  *   }
  * </pre>
- * A run with several outputs checks them through one Outputs, which also
- * keeps two outputs from being the same file and knows the user's standard
- * output. What a path names decides how it is written (Kind); a folder, a
- * block device and other special files are refused.
+ * A run with several outputs checks them through one Outputs, which keeps
+ * two outputs from being one file or both standard output, and knows where
+ * the user's standard output is:
+ * <pre>
+ *   Outputs outs = new Outputs(stdout).avoid(source, query);
+ *   OutputTarget png = outs.check(pngName), svg = outs.check(svgName);
+ * </pre>
+ * and opens them all, writes them all, then commits them all, so that a
+ * failure in one leaves every regular file as it was. What a path names
+ * decides how it is written (Kind); a folder, a block device and other
+ * special files are refused. Ctrl-C or SIGTERM never leaves a temporary file
+ * or a half-written regular file (ExitGuard).
  */
 public final class OutputTarget {
   /** How an output is written. */

@@ -6,6 +6,7 @@ import java.io.OutputStream;
 import java.nio.channels.Channels;
 import java.nio.channels.FileChannel;
 import java.nio.file.FileAlreadyExistsException;
+import java.nio.file.FileSystemException;
 import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
@@ -18,8 +19,8 @@ import java.util.Map;
  * the file on commit: the previous file stays whole until then, and is all
  * that is left after a failure or an exit (ExitGuard removes the temporary
  * file). A previous file's owner and mode are given to the new one; where
- * only root could give the owner, the complete new contents are written in
- * place instead.
+ * only root could give the owner, or the file cannot be renamed over (a file
+ * mounted on its own), the complete new contents are written in place instead.
  */
 final class ReplacingOutput extends PendingOutput {
   private final Path temporary;
@@ -62,21 +63,33 @@ final class ReplacingOutput extends PendingOutput {
     Map<String, Object> old = previous();
     if (old != null && !takeOwner(old)) {
       // Only root gives a file away: keep the file and its owner, and write it in place.
-      ExitGuard.commit(() -> {
-        try (FileChannel in = FileChannel.open(temporary, StandardOpenOption.READ)) {
-          InPlace.overwrite(target.path, InPlace.of(in));
-        }
-      });
-      discard();
+      writeInPlace();
       return;
     }
     if (old != null) Files.setAttribute(temporary, "unix:mode", (Integer) old.get("mode") & 07777);
     channel.close();
-    ExitGuard.commit(() -> {
-      Files.move(temporary, target.path, StandardCopyOption.ATOMIC_MOVE);
-      ExitGuard.forget(temporary);
-    });
+    try {
+      ExitGuard.commit(() -> {
+        Files.move(temporary, target.path, StandardCopyOption.ATOMIC_MOVE);
+        ExitGuard.forget(temporary);
+      });
+    } catch (FileSystemException ex) {
+      // A file that cannot be renamed over, such as one mounted on its own in a container.
+      if (old == null || !Files.isRegularFile(target.path)) throw ex;
+      writeInPlace();
+      return;
+    }
     syncFolder();
+  }
+
+  /** Copies the complete temporary file over the target and removes it. */
+  private void writeInPlace() throws IOException {
+    ExitGuard.commit(() -> {
+      try (FileChannel in = FileChannel.open(temporary, StandardOpenOption.READ)) {
+        InPlace.overwrite(target.path, InPlace.of(in));
+      }
+    });
+    discard();
   }
 
   /** Owner, group and mode of the file being replaced; null when there is none (any more). */
@@ -95,7 +108,7 @@ final class ReplacingOutput extends PendingOutput {
       if (!old.get("uid").equals(mine.get("uid"))) Files.setAttribute(temporary, "unix:uid", old.get("uid"));
       if (!old.get("gid").equals(mine.get("gid"))) Files.setAttribute(temporary, "unix:gid", old.get("gid"));
       return true;
-    } catch (java.nio.file.FileSystemException ex) {
+    } catch (FileSystemException ex) {
       return false;
     }
   }

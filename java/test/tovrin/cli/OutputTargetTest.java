@@ -112,6 +112,14 @@ class OutputTargetTest {
     return m;
   }
 
+  /** Mounts file from over file over (as containers mount single files), unmounted after the test. */
+  Path bind(Path from, Path over) throws Exception {
+    assumeTrue(command("mount", "--bind", from.toString(), over.toString()) == 0,
+        "skipped: cannot bind-mount a file here (needs root)");
+    mounts.add(over);
+    return over;
+  }
+
   /** Fills the file system of folder d to the last byte. */
   static void fill(Path d) throws IOException {
     byte[] block = new byte[4096];
@@ -218,6 +226,9 @@ class OutputTargetTest {
           assertArrayEquals(OLD, Files.readAllBytes(p));
           assertEquals(owner(p.resolveSibling("a.png")), owner(p));
         }),
+        new Target("a file mounted on its own, which no rename can replace", t -> t.bind(
+            write(t.work.resolve("a.png"), OLD), write(t.work.resolve("b.png"), OLD)), 0, "",
+            (t, p) -> assertArrayEquals(picture, Files.readAllBytes(t.work.resolve("a.png")))),
         new Target("a FIFO gets the picture and stays", t -> {
           Path p = t.dir.resolve("fifo");
           assertEquals(0, command("mkfifo", p.toString()));

@@ -1,13 +1,15 @@
 package tovrin.output;
 
 import java.io.BufferedOutputStream;
+import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.io.PrintStream;
 import java.net.UnixDomainSocketAddress;
-import java.nio.channels.Channels;
+import java.nio.ByteBuffer;
+import java.nio.channels.FileChannel;
 import java.nio.channels.SocketChannel;
-import java.nio.file.Files;
+import java.nio.channels.WritableByteChannel;
 import java.nio.file.StandardOpenOption;
 import tovrin.input.TempDir;
 
@@ -17,14 +19,16 @@ import tovrin.input.TempDir;
  * cannot be taken back, so a failure says how much of it got there.
  */
 final class DirectOutput extends PendingOutput {
-  private final OutputStream sink;
+  private final WritableByteChannel channel;  // null: a stream that cannot say how much of a write got through
+  private final OutputStream stream;
   private final OutputStream out;
   private final boolean closeAtEnd;
   private long delivered;
 
-  private DirectOutput(OutputTarget target, OutputStream sink, boolean closeAtEnd) {
+  private DirectOutput(OutputTarget target, WritableByteChannel channel, OutputStream stream, boolean closeAtEnd) {
     super(target);
-    this.sink = sink;
+    this.channel = channel;
+    this.stream = stream;
     this.closeAtEnd = closeAtEnd;
     this.out = new BufferedOutputStream(new OutputStream() {
       @Override
@@ -34,23 +38,33 @@ final class DirectOutput extends PendingOutput {
 
       @Override
       public void write(byte[] b, int off, int len) throws IOException {
-        sink.write(b, off, len);
-        delivered += len;
+        send(b, off, len);
       }
 
       @Override
       public void flush() throws IOException {
-        sink.flush();
+        if (stream != null) stream.flush();
       }
     }, 1 << 16);
+  }
+
+  /** Writes through, counting the bytes that got there: a channel tells of a write cut short. */
+  private void send(byte[] b, int off, int len) throws IOException {
+    if (channel == null) {
+      stream.write(b, off, len);
+      delivered += len;
+      return;
+    }
+    ByteBuffer buf = ByteBuffer.wrap(b, off, len);
+    while (buf.hasRemaining()) delivered += channel.write(buf);
   }
 
   /** Opens a device, FIFO (waiting for its reader) or socket. */
   static DirectOutput open(OutputTarget t) throws OutputFailure {
     try {
-      OutputStream s = t.socket ? Channels.newOutputStream(SocketChannel.open(UnixDomainSocketAddress.of(t.path)))
-                                : Files.newOutputStream(t.path, StandardOpenOption.WRITE);
-      return new DirectOutput(t, s, true);
+      WritableByteChannel ch = t.socket ? SocketChannel.open(UnixDomainSocketAddress.of(t.path))
+                                        : FileChannel.open(t.path, StandardOpenOption.WRITE);
+      return new DirectOutput(t, ch, null, true);
     } catch (IOException | RuntimeException ex) {
       throw new OutputFailure("dotplot: cannot write " + t.label() + ": " + TempDir.reason(ex), ex);
     }
@@ -58,7 +72,9 @@ final class DirectOutput extends PendingOutput {
 
   /** The user's standard output, which stays open. */
   static DirectOutput of(OutputTarget t, OutputStream standardOutput) {
-    return new DirectOutput(t, standardOutput, false);
+    if (standardOutput instanceof FileOutputStream)
+      return new DirectOutput(t, ((FileOutputStream) standardOutput).getChannel(), null, false);
+    return new DirectOutput(t, null, standardOutput, false);
   }
 
   @Override
@@ -69,15 +85,15 @@ final class DirectOutput extends PendingOutput {
   @Override
   void finish() throws IOException {
     out.flush();
-    if (sink instanceof PrintStream && ((PrintStream) sink).checkError()) throw new IOException("write error");
-    if (closeAtEnd) sink.close();
+    if (stream instanceof PrintStream && ((PrintStream) stream).checkError()) throw new IOException("write error");
+    if (closeAtEnd) channel.close();
   }
 
   @Override
   void discard() {
     if (!closeAtEnd) return;
     try {
-      sink.close();
+      channel.close();
     } catch (IOException ignored) {
       // the failure that led here is reported
     }

@@ -298,6 +298,36 @@ class OutputTargetTest {
     assertEquals(List.of(), leftovers(work));
   }
 
+  /**
+   * A FIFO whose reader leaves after 100 bytes of a table larger than a pipe
+   * holds (a poly-A self-plot, a line per pixel): the line says how much got
+   * there, which is neither nothing nor all, and the picture is not made.
+   */
+  @Test
+  void aStreamCutShortSaysHowMuchGotThere() throws Exception {
+    Path polyA = write(work.resolve("a.fa"), (">a\n" + "A".repeat(150) + "\n").getBytes(StandardCharsets.UTF_8));
+    Path fifo = dir.resolve("fifo"), png = work.resolve("o.png");
+    assertEquals(0, command("mkfifo", fifo.toString()));
+    CompletableFuture<byte[]> reader = CompletableFuture.supplyAsync(() -> {
+      try (java.io.InputStream in = Files.newInputStream(fifo)) {
+        return in.readNBytes(100);
+      } catch (IOException ex) {
+        throw new RuntimeException(ex);
+      }
+    });
+    List<String> args = List.of("--tmp", scratch.toString(), "--k", "8", "--step", "1", "--scale", "1",
+        "--tsv", fifo.toString(), polyA.toString(), polyA.toString(), png.toString());
+    ByteArrayOutputStream err = new ByteArrayOutputStream();
+    int status = DotPlot.run(args, System.out, new PrintStream(err, true, StandardCharsets.UTF_8));
+    assertEquals(100, reader.get(60, TimeUnit.SECONDS).length);
+    String line = err.toString(StandardCharsets.UTF_8);
+    assertEquals(1, status, line);
+    assertTrue(line.matches("dotplot: cannot write '" + fifo + "': Broken pipe after [1-9][0-9]* bytes;"
+        + " what it received is incomplete\n"), line);
+    assertFalse(Files.exists(png));
+    assertType(S_IFIFO, fifo);
+  }
+
   // ---- through bin/dotplot
 
   record Run(int status, byte[] out, String err) {

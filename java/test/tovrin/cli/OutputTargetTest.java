@@ -428,34 +428,28 @@ class OutputTargetTest {
     }
   }
 
-  /** Starts a run reading its query from a FIFO; returns once the run has checked its outputs and opened the FIFO. */
-  OutputStream startBlocked(String args) throws Exception {
+  /** The output folder removed while the run reads its query: one line naming the output, no trace. */
+  @Test
+  void aVanishedOutputFolderIsOneLine() throws Exception {
     Path fifo = work.resolve("qfifo");
     assertEquals(0, command("mkfifo", fifo.toString()));
-    started = start("exec \"$D\" --tmp \"$T\" --scale 10 " + args.replace("QUERY", "qfifo"));
-    return CompletableFuture.supplyAsync(() -> {
+    Process p = start("exec \"$D\" --tmp \"$T\" --scale 10 --tsv out/t.tsv src.fa qfifo out/o.png");
+    // Open once the run reads it, after its outputs were checked.
+    OutputStream query = CompletableFuture.supplyAsync(() -> {
       try {
         return Files.newOutputStream(fifo);
       } catch (IOException ex) {
         throw new RuntimeException(ex);
       }
     }).get(60, TimeUnit.SECONDS);
-  }
-
-  Process started;
-
-  /** The output folder removed during the run: one line naming the output, no trace. */
-  @Test
-  void aVanishedOutputFolderIsOneLine() throws Exception {
-    OutputStream query = startBlocked("--tsv out/t.tsv src.fa QUERY out/o.png");
     assertTrue(Files.isDirectory(work.resolve("out")), "the check makes the folder");
     Files.delete(work.resolve("out"));
     query.write(Files.readAllBytes(work.resolve("q.fa")));
     query.close();
-    assertTrue(started.waitFor(60, TimeUnit.SECONDS));
+    assertTrue(p.waitFor(60, TimeUnit.SECONDS));
     assertEquals("dotplot: cannot write 'out/t.tsv': its folder no longer exists\n",
-        new String(started.getErrorStream().readAllBytes(), StandardCharsets.UTF_8));
-    assertEquals(1, started.exitValue());
+        new String(p.getErrorStream().readAllBytes(), StandardCharsets.UTF_8));
+    assertEquals(1, p.exitValue());
     assertFalse(Files.exists(work.resolve("out")));
   }
 

@@ -1,5 +1,7 @@
 package tovrin.cli;
 
+import java.awt.image.BufferedImage;
+import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.PrintStream;
 import java.nio.file.Path;
@@ -9,6 +11,10 @@ import java.util.List;
 import javax.imageio.ImageIO;
 import tovrin.input.InputException;
 import tovrin.input.TempDir;
+import tovrin.output.OutputFailure;
+import tovrin.output.OutputTarget;
+import tovrin.output.Outputs;
+import tovrin.output.PendingOutput;
 import tovrin.plot.Axis;
 import tovrin.plot.Plot;
 import tovrin.plot.PlotGrid;
@@ -21,7 +27,8 @@ import tovrin.render.TsvWriter;
  * The dot-plot command: dotplot [options] source.fa query.fa out.png
  *
  * A thin shell over Plotter: reads the command line, checks the outputs before
- * any work, computes the plot and writes the picture and the table.
+ * any work, computes the plot and writes the picture and the table (each
+ * through an OutputTarget, both committed only once both are complete).
  */
 public final class DotPlot {
   private DotPlot() {}
@@ -50,8 +57,13 @@ public final class DotPlot {
       console.help(PlotOptions.USAGE);
       return 0;
     }
-    Path outPath = OutputFile.check(o.out, o.source, o.query);
-    Path tsvPath = o.tsv == null ? null : OutputFile.check(o.tsv, o.source, o.query, o.out);
+    Outputs outputs = new Outputs(console.standardOutput()).avoid(o.source, o.query, o.log);
+    if (o.verbose) outputs.refuseStandardOutput("standard output shows the engine's lines with --verbose");
+    else if (o.log != null && OutputTarget.STANDARD_OUTPUT_NAMES.contains(o.log))
+      outputs.refuseStandardOutput("standard output takes the engine's lines with --log " + o.log);
+    OutputTarget png = outputs.check(o.out);
+    OutputTarget tsv = o.tsv == null ? null : outputs.check(o.tsv);
+    if (png.isStandardOutput() || tsv != null && tsv.isStandardOutput()) console.resultsOnStandardError();
     PlotSettings settings = new PlotSettings();
     settings.k = o.k;
     settings.step = o.step;
@@ -63,12 +75,12 @@ public final class DotPlot {
     try (TempDir tmp = TempDir.create(o.tmp);
          Plotter plotter = Plotter.open(o.source, o.query, settings, tmp)) {
       Plot plot = plotter.plot(o.sourceRegions, o.queryRegions, o.scale, o.layout);
-      write(o, plot, outPath, tsvPath, console);
+      write(o, plot, png, tsv, console);
     }
     return 0;
   }
 
-  static void write(PlotOptions o, Plot plot, Path outPath, Path tsvPath, Console con) throws InputException {
+  static void write(PlotOptions o, Plot plot, OutputTarget png, OutputTarget tsv, Console con) throws InputException {
     con.progress("drawing");
     PlotRenderer.Labels l = new PlotRenderer.Labels();
     l.title = fileName(o.source) + " vs " + fileName(o.query) + "  (k=" + o.k
@@ -76,18 +88,40 @@ public final class DotPlot {
     l.xTitle = "source: " + fileName(o.source) + records(plot.source.segments, !o.sourceRegions.isEmpty());
     l.yTitle = "query: " + fileName(o.query) + records(plot.query.segments, !o.queryRegions.isEmpty());
     long cells = 0;
+    PendingOutput table = null, picture = null;
     try {
-      if (tsvPath != null) cells = TsvWriter.write(plot.grid, plot.source, plot.query, tsvPath);
-      if (!ImageIO.write(PlotRenderer.render(plot.drawn(), plot.sourceLayout, plot.queryLayout, l), "png", outPath.toFile()))
-        throw new InputException("dotplot: no PNG writer available", 1);
+      if (tsv != null) {
+        table = tsv.open();
+        cells = TsvWriter.write(plot.grid, plot.source, plot.query, table);
+      }
+      byte[] bytes = pngBytes(PlotRenderer.render(plot.drawn(), plot.sourceLayout, plot.queryLayout, l));
+      picture = png.open();
+      picture.write(bytes);
+      if (table != null) table.commit();
+      picture.commit();
     } catch (IOException ex) {
-      throw new InputException("dotplot: cannot write '" + o.out + "': " + TempDir.reason(ex), 1);
+      throw OutputFailure.asInput(ex);
+    } finally {
+      if (table != null) table.close();
+      if (picture != null) picture.close();
     }
     con.done();
     int nSrc = plot.source.segments.size(), nQry = plot.query.segments.size();
     con.result("dotplot: " + nSrc + " source x " + nQry + " query " + (nQry == 1 ? "record" : "records") + ", "
-        + plot.grid.width + " x " + plot.grid.height + " pixels of " + plot.scale() + " bases, written to " + outPath
-        + (tsvPath == null ? "" : ", " + cells + " cells to " + tsvPath) + capped(plot.grid.cappedCells));
+        + plot.grid.width + " x " + plot.grid.height + " pixels of " + plot.scale() + " bases, written to " + png.shownAs()
+        + (tsv == null ? "" : ", " + cells + " cells to " + tsv.shownAs()) + capped(plot.grid.cappedCells));
+  }
+
+  /** The picture as PNG bytes, made in memory: an output is opened only once its contents are ready. */
+  static byte[] pngBytes(BufferedImage image) throws InputException {
+    ByteArrayOutputStream b = new ByteArrayOutputStream(1 << 16);
+    try {
+      ImageIO.setUseCache(false);
+      if (!ImageIO.write(image, "png", b)) throw new InputException("dotplot: no PNG writer available", 1);
+    } catch (IOException ex) {
+      throw new InputException("dotplot: cannot make the PNG image: " + TempDir.reason(ex), 1);
+    }
+    return b.toByteArray();
   }
 
   /** What the result line says of counts the engine could not hold. */

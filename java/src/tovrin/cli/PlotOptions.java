@@ -27,7 +27,9 @@ public final class PlotOptions {
     + "  --verbose     show the engine's own progress lines on standard output\n"
     + "  --log FILE    keep the engine's own progress lines in FILE\n"
     + "  --help        show this help\n"
-    + "Inputs may be gzip-compressed, pipes or '-' for standard input.\n";
+    + "Inputs may be gzip-compressed, pipes or '-' for standard input. Outputs may be\n"
+    + "pipes or devices, or '-' for standard output (the result line then goes to\n"
+    + "standard error); a file is replaced only once its new contents are complete.\n";
 
   /** A bad command line; the message is one line for the user. */
   static final class UsageException extends Exception {

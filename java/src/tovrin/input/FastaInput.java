@@ -14,6 +14,7 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
 import java.util.zip.GZIPInputStream;
@@ -35,6 +36,8 @@ import java.util.zip.ZipException;
 public final class FastaInput {
   /** Bases a line in the copy. */
   static final int LINE = 60;
+  /** Shortest run of N (or n) kept in Record.gaps: an unsequenced gap rather than a few unknown bases. */
+  public static final int MIN_GAP = 10;
   /** Longest header line kept, in bytes; longer ones are cut (the engine's readers have a line limit). */
   static final int MAX_HEADER = 1000;
 
@@ -79,8 +82,8 @@ public final class FastaInput {
     return t;
   }
 
-  // Byte classes of the sequence lines.
-  private static final byte SKIP = 0, BASE = 1, AMBIGUOUS = 2, FOREIGN = 3, NEWLINE = 4;
+  // Byte classes of the sequence lines; N is a base of its own so that its runs can be noted.
+  private static final byte SKIP = 0, BASE = 1, AMBIGUOUS = 2, FOREIGN = 3, NEWLINE = 4, UNKNOWN = 5;
   private static final byte[] CLASS = new byte[256];
 
   static {
@@ -92,10 +95,12 @@ public final class FastaInput {
       CLASS[c] = AMBIGUOUS;
       CLASS[c + 32] = AMBIGUOUS;
     }
-    for (char c : "ACGTUN".toCharArray()) {
+    for (char c : "ACGTU".toCharArray()) {
       CLASS[c] = BASE;
       CLASS[c + 32] = BASE;
     }
+    CLASS['N'] = UNKNOWN;
+    CLASS['n'] = UNKNOWN;
     CLASS['\n'] = NEWLINE;
   }
 
@@ -216,6 +221,10 @@ public final class FastaInput {
     long recordLength;
     long recordOffset;
     long letters, foreign, bases;
+    // The current run of N in the record (gapEnd: one past its last base, -1 for none), and the runs kept.
+    long gapStart, gapEnd = -1;
+    long[] gaps = new long[16];
+    int gapValues;
 
     Parser(String label, OutputStream out) {
       this.label = label;
@@ -270,6 +279,9 @@ public final class FastaInput {
           break;
         } else if (c == SKIP) {
           continue;
+        } else if (c == UNKNOWN) {
+          noteUnknown(recordLength + count);
+          out[len++] = (byte) b;
         } else {
           out[len++] = 'N';
           if (c == FOREIGN) ++other;
@@ -314,6 +326,8 @@ public final class FastaInput {
       recordOffset = written;
       recordLength = 0;
       lineLen = 0;
+      gapEnd = -1;
+      gapValues = 0;
       if (headerLen == MAX_HEADER) headerLen = wholeCharacters(header, headerLen);
       out.write('>');
       out.write(header, 0, headerLen);
@@ -325,8 +339,30 @@ public final class FastaInput {
       if (!sawRecord) return;
       if (lineLen > 0) flushLine();
       String text = new String(header, 0, headerLen, StandardCharsets.UTF_8);
-      records.add(new Record(firstWord(text), text, recordLength, recordOffset));
+      Record r = new Record(firstWord(text), text, recordLength, recordOffset);
+      endGap();
+      if (gapValues > 0) r.gaps = Arrays.copyOf(gaps, gapValues);
+      records.add(r);
       bases += recordLength;
+    }
+
+    /** An N at base at of the record: it extends the current run, or ends it and starts another. */
+    void noteUnknown(long at) {
+      if (at != gapEnd) {
+        endGap();
+        gapStart = at;
+      }
+      gapEnd = at + 1;
+    }
+
+    /** Keeps the current run of N if it is long enough. */
+    void endGap() {
+      if (gapEnd - gapStart >= MIN_GAP) {
+        if (gapValues == gaps.length) gaps = Arrays.copyOf(gaps, gapValues * 2);
+        gaps[gapValues++] = gapStart;
+        gaps[gapValues++] = gapEnd;
+      }
+      gapEnd = -1;
     }
 
     void flushLine() throws IOException {

@@ -144,7 +144,7 @@ public final class FastaInput {
 
   private static boolean stdinTaken;
 
-  private static InputStream open(String userPath) throws InputException, IOException {
+  static InputStream open(String userPath) throws InputException, IOException {
     if (userPath.equals("-")) {
       synchronized (FastaInput.class) {
         if (stdinTaken)
@@ -161,8 +161,8 @@ public final class FastaInput {
     return new FileInputStream(p.toFile());
   }
 
-  /** The stream of FASTA text: raw itself, or its gzip content when it starts with gzip's magic bytes. */
-  private static InputStream decompressed(InputStream raw, String label) throws IOException, InputException {
+  /** The text (FASTA or a track): raw itself, or its gzip content when it starts with gzip's magic bytes. */
+  static InputStream decompressed(InputStream raw, String label) throws IOException, InputException {
     BufferedInputStream in = new BufferedInputStream(raw, 1 << 16);
     in.mark(8);
     byte[] head = new byte[6];

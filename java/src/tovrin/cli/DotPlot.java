@@ -4,6 +4,7 @@ import java.io.IOException;
 import java.io.PrintStream;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import javax.imageio.ImageIO;
@@ -50,22 +51,32 @@ public final class DotPlot {
       console.help(PlotOptions.USAGE);
       return 0;
     }
-    Path outPath = OutputFile.check(o.out, o.source, o.query);
-    Path tsvPath = o.tsv == null ? null : OutputFile.check(o.tsv, o.source, o.query, o.out);
+    List<String> inputs = new ArrayList<>(List.of(o.source, o.query));
+    inputs.addAll(o.sourceTracks);
+    inputs.addAll(o.queryTracks);
+    Path outPath = OutputFile.check(o.out, inputs.toArray(new String[0]));
+    inputs.add(o.out);
+    Path tsvPath = o.tsv == null ? null : OutputFile.check(o.tsv, inputs.toArray(new String[0]));
     PlotSettings settings = new PlotSettings();
     settings.k = o.k;
     settings.step = o.step;
     settings.thinned = o.thinned;
     settings.progress = console::progress;
+    settings.sourceTracks = o.sourceTracks;
+    settings.queryTracks = o.queryTracks;
+    settings.trackTypes = o.trackTypes;
+    settings.gaps = !o.noGaps;
+    settings.minLength = o.minLength;
     try (TempDir tmp = TempDir.create(o.tmp);
          Plotter plotter = Plotter.open(o.source, o.query, settings, tmp)) {
       Plot plot = plotter.plot(o.sourceRegions, o.queryRegions, o.scale, o.layout);
-      write(o, plot, outPath, tsvPath, console);
+      write(o, plot, outPath, tsvPath, console, leftOut(o, plot, plotter.skippedTrackLines()));
     }
     return 0;
   }
 
-  static void write(PlotOptions o, Plot plot, Path outPath, Path tsvPath, Console con) throws InputException {
+  static void write(PlotOptions o, Plot plot, Path outPath, Path tsvPath, Console con, String leftOut)
+      throws InputException {
     con.progress("drawing");
     PlotRenderer.Labels l = new PlotRenderer.Labels();
     l.title = fileName(o.source) + " vs " + fileName(o.query) + "  (k=" + o.k
@@ -83,8 +94,30 @@ public final class DotPlot {
     con.done();
     int nSrc = plot.source.segments.size(), nQry = plot.query.segments.size();
     con.result("dotplot: " + nSrc + " source x " + nQry + " query " + (nQry == 1 ? "record" : "records") + ", "
-        + plot.grid.width + " x " + plot.grid.height + " pixels of " + plot.scale() + " bases, written to " + outPath
-        + (tsvPath == null ? "" : ", " + cells + " cells to " + tsvPath) + capped(plot.grid.cappedCells));
+        + plot.sourceLayout.pixels + " x " + plot.queryLayout.pixels + " pixels of " + plot.scale()
+        + " bases, written to " + outPath + (tsvPath == null ? "" : ", " + cells + " cells to " + tsvPath)
+        + capped(plot.grid.cappedCells) + leftOut);
+  }
+
+  /**
+   * What the result line says of what is not drawn as in the files: small
+   * records sharing a band, records shorter than --min-length, track lines on
+   * records the inputs do not have.
+   */
+  static String leftOut(PlotOptions o, Plot plot, int skippedTrackLines) {
+    StringBuilder b = new StringBuilder();
+    for (String axis : List.of("source", "query")) {
+      boolean src = axis.equals("source");
+      int grouped = Plot.grouped(src ? plot.sourceLayout : plot.queryLayout);
+      if (grouped > 0) b.append("; ").append(grouped).append(" small ").append(axis)
+          .append(grouped == 1 ? " record" : " records").append(" drawn in one band");
+      int out = src ? plot.sourceLeftOut : plot.queryLeftOut;
+      if (out > 0) b.append("; ").append(out).append(" ").append(axis).append(out == 1 ? " record" : " records")
+          .append(" shorter than ").append(o.minLength).append(" bases left out");
+    }
+    if (skippedTrackLines > 0) b.append("; ").append(skippedTrackLines).append(" track")
+        .append(skippedTrackLines == 1 ? " line" : " lines").append(" on records not in the inputs skipped");
+    return b.toString();
   }
 
   /** What the result line says of counts the engine could not hold. */

@@ -3,9 +3,11 @@ package tovrin.input;
 import java.io.EOFException;
 import java.io.IOException;
 import java.io.InputStream;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.Collection;
 import java.util.HashMap;
 import java.util.LinkedHashSet;
@@ -227,7 +229,7 @@ public final class TrackReader {
   /** %XX escapes decoded (as UTF-8); a '%' not followed by two hex digits stays as it is. */
   static String unescape(String s) {
     if (s.indexOf('%') < 0) return s;
-    byte[] b = s.getBytes(java.nio.charset.StandardCharsets.UTF_8);
+    byte[] b = s.getBytes(StandardCharsets.UTF_8);
     int n = 0;
     for (int i = 0; i < b.length; ++i) {
       int hi = i + 2 < b.length && b[i] == '%' ? Character.digit(b[i + 1], 16) : -1;
@@ -239,7 +241,7 @@ public final class TrackReader {
         b[n++] = b[i];
       }
     }
-    return new String(b, 0, n, java.nio.charset.StandardCharsets.UTF_8);
+    return new String(b, 0, n, StandardCharsets.UTF_8);
   }
 
   /** One String for each distinct name, however many features carry it. */
@@ -361,7 +363,7 @@ public final class TrackReader {
         while (mPos < mEnd && mBuf[mPos] != '\n') ++mPos;
         int n = mPos - start;
         if (len + n > MAX_LINE) throw new LineTooLong(number + 1);
-        if (len + n > mLine.length) mLine = java.util.Arrays.copyOf(mLine, Math.max(len + n, mLine.length * 2));
+        if (len + n > mLine.length) mLine = Arrays.copyOf(mLine, Math.max(len + n, mLine.length * 2));
         System.arraycopy(mBuf, start, mLine, len, n);
         len += n;
         if (mPos < mEnd) {
@@ -371,7 +373,7 @@ public final class TrackReader {
       }
       ++number;
       if (len > 0 && mLine[len - 1] == '\r') --len;
-      return new String(mLine, 0, len, java.nio.charset.StandardCharsets.UTF_8);
+      return new String(mLine, 0, len, StandardCharsets.UTF_8);
     }
   }
 

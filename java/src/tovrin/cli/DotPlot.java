@@ -57,7 +57,8 @@ public final class DotPlot {
       console.help(PlotOptions.USAGE);
       return 0;
     }
-    Outputs outputs = new Outputs(console.standardOutput()).avoid(o.source, o.query, o.log);
+    Outputs outputs = new Outputs(console.standardOutput()).avoid(o.source, o.query, o.log)
+        .avoid(o.sourceTracks.toArray(new String[0])).avoid(o.queryTracks.toArray(new String[0]));
     if (o.verbose) outputs.refuseStandardOutput("standard output shows the engine's lines with --verbose");
     else if (o.log != null && OutputTarget.STANDARD_OUTPUT_NAMES.contains(o.log))
       outputs.refuseStandardOutput("standard output takes the engine's lines with --log " + o.log);
@@ -72,15 +73,21 @@ public final class DotPlot {
     if (!o.sourceRegions.isEmpty()) settings.maxSourceBases = Long.MAX_VALUE;
     if (!o.queryRegions.isEmpty()) settings.maxQueryRecordBases = Long.MAX_VALUE;
     settings.progress = console::progress;
+    settings.sourceTracks = o.sourceTracks;
+    settings.queryTracks = o.queryTracks;
+    settings.trackTypes = o.trackTypes;
+    settings.gaps = !o.noGaps;
+    settings.minLength = o.minLength;
     try (TempDir tmp = TempDir.create(o.tmp);
          Plotter plotter = Plotter.open(o.source, o.query, settings, tmp)) {
       Plot plot = plotter.plot(o.sourceRegions, o.queryRegions, o.scale, o.layout);
-      write(o, plot, png, tsv, console);
+      write(o, plot, png, tsv, console, leftOut(o, plot, plotter.skippedTrackLines()));
     }
     return 0;
   }
 
-  static void write(PlotOptions o, Plot plot, OutputTarget png, OutputTarget tsv, Console con) throws InputException {
+  static void write(PlotOptions o, Plot plot, OutputTarget png, OutputTarget tsv, Console con, String leftOut)
+      throws InputException {
     con.progress("drawing");
     PlotRenderer.Labels l = new PlotRenderer.Labels();
     l.title = fileName(o.source) + " vs " + fileName(o.query) + "  (k=" + o.k
@@ -108,8 +115,9 @@ public final class DotPlot {
     con.done();
     int nSrc = plot.source.segments.size(), nQry = plot.query.segments.size();
     con.result("dotplot: " + nSrc + " source x " + nQry + " query " + (nQry == 1 ? "record" : "records") + ", "
-        + plot.grid.width + " x " + plot.grid.height + " pixels of " + plot.scale() + " bases, written to " + png.shownAs()
-        + (tsv == null ? "" : ", " + cells + " cells to " + tsv.shownAs()) + capped(plot.grid.cappedCells));
+        + plot.sourceLayout.pixels + " x " + plot.queryLayout.pixels + " pixels of " + plot.scale()
+        + " bases, written to " + png.shownAs() + (tsv == null ? "" : ", " + cells + " cells to " + tsv.shownAs())
+        + capped(plot.grid.cappedCells) + leftOut);
   }
 
   /** The picture as PNG bytes, made in memory: an output is opened only once its contents are ready. */
@@ -122,6 +130,28 @@ public final class DotPlot {
       throw new InputException("dotplot: cannot make the PNG image: " + TempDir.reason(ex), 1);
     }
     return b.toByteArray();
+
+  }
+
+  /**
+   * What the result line says of what is not drawn as in the files: small
+   * records sharing a band, records shorter than --min-length, track lines on
+   * records the inputs do not have.
+   */
+  static String leftOut(PlotOptions o, Plot plot, int skippedTrackLines) {
+    StringBuilder b = new StringBuilder();
+    for (String axis : List.of("source", "query")) {
+      boolean src = axis.equals("source");
+      int grouped = Plot.grouped(src ? plot.sourceLayout : plot.queryLayout);
+      if (grouped > 0) b.append("; ").append(grouped).append(" small ").append(axis)
+          .append(grouped == 1 ? " record" : " records").append(" drawn in one band");
+      int out = src ? plot.sourceLeftOut : plot.queryLeftOut;
+      if (out > 0) b.append("; ").append(out).append(" ").append(axis).append(out == 1 ? " record" : " records")
+          .append(" shorter than ").append(o.minLength).append(" bases left out");
+    }
+    if (skippedTrackLines > 0) b.append("; ").append(skippedTrackLines).append(" track")
+        .append(skippedTrackLines == 1 ? " line" : " lines").append(" on records not in the inputs skipped");
+    return b.toString();
   }
 
   /** What the result line says of counts the engine could not hold. */

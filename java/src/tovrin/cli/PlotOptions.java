@@ -9,6 +9,8 @@ public final class PlotOptions {
       "usage: dotplot [options] source.fa query.fa out.png\n"
     + "Draws the k-mer dot plot of every record of source.fa (x axis) against every\n"
     + "record of query.fa (y axis), laid end to end in file order, as a PNG image.\n"
+    + "Records too small for pixels of their own share one band at the end of an\n"
+    + "axis, so that no axis is drawn on more than 5/4 of the pixels of its bases.\n"
     + "options:\n"
     + "  --k N         k-mer length, 1 to 32 (default 32)\n"
     + "  --step N      look up every N-th query position (default 10)\n"
@@ -22,6 +24,14 @@ public final class PlotOptions {
     + "  --query-region NAME[:START-END]   the same for the queries\n"
     + "  --tsv FILE    also write the hit counts of every non-empty pixel of every\n"
     + "                pair of records, with names and base ranges\n"
+    + "  --source-track FILE  draw the features of a BED or GFF3 file (plain or\n"
+    + "                gzip) beside the source axis; may be given several times\n"
+    + "  --query-track FILE   the same beside the query axis\n"
+    + "  --track-types LIST   the GFF3 feature types drawn, a comma list\n"
+    + "                (default: gene)\n"
+    + "  --no-gaps     do not shade runs of 10 or more N on the axes\n"
+    + "  --min-length N  leave records shorter than N bases out of the picture\n"
+    + "                and the TSV (regions named explicitly stay)\n"
     + "  --tmp DIR     folder for the temporary copies of the inputs\n"
     + "                (default: $TMPDIR, else /tmp); removed at the end\n"
     + "  --verbose     show the engine's own progress lines on standard output\n"
@@ -44,6 +54,11 @@ public final class PlotOptions {
   boolean layout;
   final List<String> sourceRegions = new ArrayList<>();
   final List<String> queryRegions = new ArrayList<>();
+  final List<String> sourceTracks = new ArrayList<>();
+  final List<String> queryTracks = new ArrayList<>();
+  List<String> trackTypes = List.of("gene");
+  boolean noGaps;
+  int minLength;
   boolean help;
   String tsv;
   String source;
@@ -79,6 +94,7 @@ public final class PlotOptions {
           case "--help": noValue(name, value); o.help = true; break;
           case "--thinned": noValue(name, value); o.thinned = true; break;
           case "--layout": noValue(name, value); o.layout = true; break;
+          case "--no-gaps": noValue(name, value); o.noGaps = true; break;
           case "--per-query":
             throw new UsageException("option --per-query is gone: every query record has its own band now");
           case "--verbose": noValue(name, value); o.verbose = true; break;
@@ -92,7 +108,8 @@ public final class PlotOptions {
             if (name.equals("--tmp")) o.tmp = value;
             else o.log = value;
             break;
-          case "--k": case "--step": case "--scale": case "--tsv": case "--source-region": case "--query-region": {
+          case "--k": case "--step": case "--scale": case "--tsv": case "--source-region": case "--query-region":
+          case "--source-track": case "--query-track": case "--track-types": case "--min-length": {
             if (value == null) {
               if (i + 1 >= args.size()) throw new UsageException("option " + name + " needs a value");
               value = args.get(++i);
@@ -100,6 +117,13 @@ public final class PlotOptions {
             if (name.endsWith("-region")) {
               if (value.isEmpty()) throw new UsageException("option " + name + " needs NAME or NAME:START-END");
               (name.equals("--source-region") ? o.sourceRegions : o.queryRegions).add(value);
+            } else if (name.endsWith("-track")) {
+              if (value.isEmpty()) throw new UsageException("option " + name + " needs a file name");
+              (name.equals("--source-track") ? o.sourceTracks : o.queryTracks).add(value);
+            } else if (name.equals("--track-types")) {
+              o.trackTypes = types(value);
+            } else if (name.equals("--min-length")) {
+              o.minLength = number(name, value, 1, Integer.MAX_VALUE);
             } else if (name.equals("--tsv")) {
               if (value.isEmpty()) throw new UsageException("option --tsv needs a file name");
               o.tsv = value;
@@ -131,6 +155,18 @@ public final class PlotOptions {
     o.query = files[1];
     o.out = files[2];
     return o;
+  }
+
+  /** A comma list of GFF3 feature types, none of them empty. */
+  private static List<String> types(String value) throws UsageException {
+    List<String> out = new ArrayList<>();
+    for (String t : value.split(",", -1)) {
+      if (t.isBlank())
+        throw new UsageException("option --track-types needs GFF3 feature types separated by commas, got '" + value
+            + "'");
+      out.add(t.strip());
+    }
+    return out;
   }
 
   private static void noValue(String name, String value) throws UsageException {

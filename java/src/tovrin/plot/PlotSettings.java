@@ -1,9 +1,13 @@
 package tovrin.plot;
 
+import java.util.List;
+import tovrin.input.TrackReader;
+
 /**
  * What stays fixed for every plot of a Plotter: the k-mer length, the step
  * between looked-up query positions and thinning (the k-mer length is one for
- * the whole process), where the working files go, and whom to tell of progress.
+ * the whole process), where the working files go, whom to tell of progress, the
+ * annotation tracks read with the inputs, and the records every plot leaves out.
  */
 public final class PlotSettings {
   /** Reports what is being done, in a few words; called often, from the computing thread. */
@@ -29,6 +33,19 @@ public final class PlotSettings {
   /** Folder in which the temporary folder is made; null for java.io.tmpdir. */
   public String tmp;
   public Progress progress = what -> {};
+  /** Annotation track files (BED or GFF3, plain or gzip) of the source and of the query, read by Plotter.open. */
+  public List<String> sourceTracks = List.of();
+  public List<String> queryTracks = List.of();
+  /** The GFF3 feature types read from the tracks. */
+  public List<String> trackTypes = TrackReader.DEFAULT_TYPES;
+  /** Note runs of N in the records (Record.gaps) so that they are shaded; off leaves every gaps list empty. */
+  public boolean gaps = true;
+  /**
+   * Records shorter than this are left out of every plot of whole files, as if
+   * they were not there; regions named explicitly are plotted whatever their
+   * record's length.
+   */
+  public long minLength = 0;
 
   /** The settings as the command line gives them, "k=32, step 10" or "k=20, thinned". */
   public String describe() {

@@ -1,12 +1,14 @@
 #include "engine/Tovrin.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <string>
 
 #include "engine/LookupMemo.h"
+#include "kmer/BaseLetters.h"
 #include "kmer/HugePages.h"
 
 namespace {
@@ -152,14 +154,14 @@ int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool
 const size_t kLookupsAhead = 16;
 
 // Looks up, in increasing order, the query positions below end that visit(pos,
-// value) accepts; visit sees every position. The forward value and the value of
-// the reverse complement are rolled together one base at a time, exactly as
-// Mer(query, pos) packs them (code (c >> 1) & 3 for every character, N and all;
-// the complement of a code is code ^ 2), so no k-mer is rebuilt from k
-// characters; a query N is thus looked up as G (kept for the Java application;
-// see docs/compatibility.md). Accepted positions wait in a small ring while
-// what their lookups read is fetched: the lookups otherwise wait on memory.
-// k is 1..32; end + k - 1 bases lie inside the query.
+// value) accepts and whose k-mer holds base letters only (A, C, G, T, U in
+// either case: kmer/BaseLetters.h); visit sees every position. The forward
+// value and the value of the reverse complement are rolled together one base
+// at a time, with the codes of Mer (the complement of a code is code ^ 2), so
+// no k-mer is rebuilt from k characters; the last character that is not a
+// base letter marks the positions whose k-mer holds it. Accepted positions wait
+// in a small ring while what their lookups read is fetched: the lookups
+// otherwise wait on memory. k is 1..32; end + k - 1 bases lie inside the query.
 template <class Visit>
 void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end, int k, Visit visit, HitList& fwd,
                   HitList& rev) {
@@ -175,13 +177,16 @@ void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end
     const int top = 2 * (k - 1);
     const size_t basesRead = end + static_cast<size_t>(k) - 1;
     uint64_t f = 0, r = 0;
+    size_t basesFrom = 0;  // first position whose k-mer may hold base letters only
     for (size_t i = 0; i < basesRead; ++i) {
-        const uint64_t code = (static_cast<unsigned char>(bases[i]) >> 1) & 3u;
+        const unsigned letter = BaseLetterCode(bases[i]);
+        basesFrom = letter == kNotABase ? i + 1 : basesFrom;
+        const uint64_t code = letter & 3u;
         f = (f >> 2) | (code << top);
         r = ((r << 2) | (code ^ 2u)) & mask;
         if (i + 1 < static_cast<size_t>(k)) continue;
         const size_t pos = i + 1 - static_cast<size_t>(k);
-        if (!visit(pos, f)) continue;
+        if (!visit(pos, f) || pos < basesFrom) continue;
         if (pending == kLookupsAhead) {
             const Pending& p = ring[head];
             Record(index, p.mFwd, p.mPos, fwd);
@@ -213,14 +218,9 @@ void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end
 // Every step-th position below end.
 void Tovrin::CompareSampledQuery(const Sequence& query, size_t end, size_t step, HitList& fwd, HitList& rev) {
     if (end == 0) return;
-    const int k = Mer::mMerSize;
-    if (k < 1 || k > 32) {  // no k-mer of such a length is ever found
-        for (size_t pos = 0; pos < end; pos += step) ReportProgress(pos);
-        return;
-    }
     size_t untilNext = 0;  // positions to the next sampled one
     LookupRolled(
-        mSourceIndex, query, end, k,
+        mSourceIndex, query, end, Mer::mMerSize,
         [&](size_t pos, uint64_t) {
             if (untilNext != 0) {
                 --untilNext;
@@ -237,18 +237,9 @@ void Tovrin::CompareSampledQuery(const Sequence& query, size_t end, size_t step,
 // is taken once per position on the rolled value.
 void Tovrin::CompareThinnedQuery(const Sequence& query, size_t end, HitList& fwd, HitList& rev) {
     if (end == 0) return;
-    const int k = Mer::mMerSize;
-    if (k < 1 || k > 32) {  // no rolling value for a length the k-mer cannot hold, and no hit
-        for (size_t pos = 0; pos < end; ++pos) {
-            ReportProgress(pos);
-            // Built for the thinning test as ever: Mer reports a k-mer the query cannot hold.
-            (void)Mer(query, static_cast<int>(pos)).Value();
-        }
-        return;
-    }
     const uint64_t modulus = mThinModulus, remainder = mThinRemainder;
     LookupRolled(
-        mSourceIndex, query, end, k,
+        mSourceIndex, query, end, Mer::mMerSize,
         [&](size_t pos, uint64_t value) {
             ReportProgress(pos);
             return value % modulus == remainder;
@@ -291,10 +282,12 @@ void Tovrin::CompareQueries(bool thinned) {
         const Sequence& query = Queries.mSeqs[q];
         const size_t len = query.mBases.size();
         std::cout << "Query.size=" << len << std::endl;
-        // Positions below len - 31: the last one still holds a whole 32-base k-mer.
-        // A query of 31 bases or fewer has none. The bound is 31 whatever k is
-        // (kept for the Java application; see docs/compatibility.md).
-        const size_t end = len > 31 ? len - 31 : 0;
+        // Every position 0 .. len - k, the last one's k-mer ending on the last base;
+        // a query shorter than k has none. Positions are ints: a query of more
+        // than 2^31 bases is looked up no further than position INT_MAX.
+        const size_t end = k >= 1 && k <= 32 && len >= static_cast<size_t>(k)
+                               ? std::min<size_t>(len - static_cast<size_t>(k) + 1, size_t(INT_MAX) + 1)
+                               : 0;
         // Sampled: room for one lookup per visited position, so the lists never
         // move while they grow (pages never written stay unused). Thinned lists
         // grow as needed: few positions pass the test, and a reserve sized for

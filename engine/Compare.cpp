@@ -78,14 +78,14 @@ bool Echoed(int pos) { return pos >= 350001 && pos <= 599999; }
 // lookups, then every hit of the new ones, dropped or not. The lines are kept
 // for the Java application (see docs/compatibility.md). A lookup of many
 // locations whose k-mer and count came before is settled from its summary.
-int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool bugLines) {
+long long SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool bugLines) {
     const size_t from = bugLines || fresh == 0 ? 0 : fresh - 1;  // the hit before the first new one
     const HitLookup* firstNew = list.mLookups.data() + fresh;
     const bool sameK = list.mMerSize == Mer::mMerSize;
     const uint32_t revBit = list.mRevBit;
     LineBlock lines;
     LookupMemo<HitSummary> memo(MemoSlotBitsFor(list.mLookups.size() - from));
-    int removed = 0;
+    long long removed = 0;  // a count of hits: no int bounds it
     size_t kept = 0;
     int maxSource = list.mMaxSourcePos, maxQuery = list.mMaxQueryPos;
     // The word of the hit before, kept or dropped; none before the first.
@@ -118,7 +118,7 @@ int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool
                 prev = memoised->mLast | revBit;
                 if (!isNew) return;
                 const uint32_t keptHere = memoised->mKeptAfterFirst + (firstDropped ? 0 : 1);
-                removed += static_cast<int>(memoised->mHits - keptHere);
+                removed += memoised->mHits - keptHere;
                 kept += keptHere;
                 if (keptHere == 0) return;
                 int most = memoised->mMaxAfterFirst;
@@ -309,7 +309,7 @@ void Tovrin::CompareQueries(bool thinned) {
         else
             CompareSampledQuery(query, end, step, fwd, rev);
         std::cout << "done." << std::endl;
-        int removed = SettleLookups(mSourceIndex, fwd, freshFwd, !thinned);
+        long long removed = SettleLookups(mSourceIndex, fwd, freshFwd, !thinned);
         std::cout << "Removing redundant entries..." << std::flush;
         removed += SettleLookups(mSourceIndex, rev, freshRev, false);
         std::cout << removed << " removed." << std::endl;

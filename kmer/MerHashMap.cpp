@@ -207,7 +207,7 @@ void MerHashMap<HashF, Location>::FindValueLocations(uint64_t key, int pos, uint
     auto put = [&](uint32_t loc) {
         hit->mLocation = Location::FromWord(loc | revBit);
         hit->mQueryPos = pos;
-        hit->mCount = int(count);
+        hit->mCount = count > uint32_t(INT_MAX) ? INT_MAX : int(count);
         hit->mReserved = 0;
         ++hit;
     };

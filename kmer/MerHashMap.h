@@ -47,7 +47,7 @@ template <class L>
 struct MerSearchResult {
     L mLocation;    // stored location; mRev set for reverse-complement hits
     int mQueryPos;  // query position looked up
-    int mCount;     // locations the k-mer had in the index at lookup time
+    int mCount;     // locations the k-mer had in the index at lookup time (at most INT_MAX)
     int mReserved;  // 0
 };
 

@@ -170,23 +170,29 @@ void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end
         uint64_t mRev;
         int mPos;
     };
+    if (end == 0) return;
     Pending ring[kLookupsAhead];
     size_t head = 0, pending = 0;
     const char* bases = query.mBases.data();
     const uint64_t mask = Mer::Mask();
     const int top = 2 * (k - 1);
-    const size_t basesRead = end + static_cast<size_t>(k) - 1;
+    // f: the k-mer ending at the last base rolled in; r: its reverse complement
+    // in the low 2k bits (older bases above them, masked off when looked up).
     uint64_t f = 0, r = 0;
     size_t basesFrom = 0;  // first position whose k-mer may hold base letters only
-    for (size_t i = 0; i < basesRead; ++i) {
+    auto roll = [&](size_t i) {
         const unsigned letter = BaseLetterCode(bases[i]);
         basesFrom = letter == kNotABase ? i + 1 : basesFrom;
         const uint64_t code = letter & 3u;
         f = (f >> 2) | (code << top);
-        r = ((r << 2) | (code ^ 2u)) & mask;
-        if (i + 1 < static_cast<size_t>(k)) continue;
-        const size_t pos = i + 1 - static_cast<size_t>(k);
+        r = (r << 2) | (code ^ 2u);
+    };
+    const size_t last = static_cast<size_t>(k) - 1;  // position pos's k-mer ends on base pos + last
+    for (size_t i = 0; i < last; ++i) roll(i);
+    for (size_t pos = 0; pos < end; ++pos) {
+        roll(pos + last);
         if (!visit(pos, f) || pos < basesFrom) continue;
+        const uint64_t rv = r & mask;
         if (pending == kLookupsAhead) {
             const Pending& p = ring[head];
             Record(index, p.mFwd, p.mPos, fwd);
@@ -195,8 +201,8 @@ void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end
             --pending;
         }
         index.PrefetchValue(f);
-        index.PrefetchValue(r);
-        ring[(head + pending) % kLookupsAhead] = Pending{f, r, static_cast<int>(pos)};
+        index.PrefetchValue(rv);
+        ring[(head + pending) % kLookupsAhead] = Pending{f, rv, static_cast<int>(pos)};
         ++pending;
         // Half-way through the ring the slots requested above have arrived: fetch
         // what they point to.

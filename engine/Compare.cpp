@@ -224,10 +224,11 @@ void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end
 // Every step-th position below end.
 void Tovrin::CompareSampledQuery(const Sequence& query, size_t end, size_t step, HitList& fwd, HitList& rev) {
     if (end == 0) return;
-    size_t untilNext = 0;  // positions to the next sampled one
+    // untilNext counts the positions to the next sampled one. It is the
+    // visitor's own, held by value, so that it can stay in a register.
     LookupRolled(
         mSourceIndex, query, end, Mer::mMerSize,
-        [&](size_t pos, uint64_t) {
+        [untilNext = size_t(0), step](size_t pos, uint64_t) mutable {
             if (untilNext != 0) {
                 --untilNext;
                 return false;

@@ -22,11 +22,11 @@
 //   ((position + k) / scale, (query position + k) / scale).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -101,9 +101,12 @@ public:
             for (size_t p = 0; p + size_t(k) < b.size(); ++p) {
                 uint64_t v;
                 if (!KmerValue(b, p, k, v) || (mSettings.mThinned && v % 11 != 0)) continue;
-                mLocations[v].push_back(uint32_t(p));
+                mLocations.emplace_back(v, uint32_t(p));
             }
         }
+        // By value; a stable sort keeps earlier loads, records and positions first.
+        std::stable_sort(mLocations.begin(), mLocations.end(),
+                         [](const Location& a, const Location& b) { return a.first < b.first; });
     }
 
     // Appends every hit of query's looked-up positions, before any is dropped.
@@ -119,14 +122,17 @@ public:
     }
 
 private:
+    using Location = std::pair<uint64_t, uint32_t>;  // (k-mer value, position)
+
     void Add(uint64_t v, int pos, uint32_t revBit, Hits& out) const {
-        const auto it = mLocations.find(v);
-        if (it == mLocations.end()) return;
-        for (uint32_t loc : it->second) out.push_back(Hit{loc | revBit, pos, (long long)it->second.size()});
+        const auto range = std::equal_range(mLocations.begin(), mLocations.end(), Location{v, 0},
+                                            [](const Location& a, const Location& b) { return a.first < b.first; });
+        const long long count = range.second - range.first;
+        for (auto it = range.first; it != range.second; ++it) out.push_back(Hit{it->second | revBit, pos, count});
     }
 
     Settings mSettings;
-    std::unordered_map<uint64_t, std::vector<uint32_t>> mLocations;  // by k-mer value
+    std::vector<Location> mLocations;  // every location, by k-mer value, then in stored order
 };
 
 // Drops every hit whose location word equals that of the hit before it; returns how many.

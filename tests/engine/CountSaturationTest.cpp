@@ -23,29 +23,39 @@ TEST(PixelCount, ExactUpToTheCapThenSaturates) {
     }
 }
 
-// A poly-A self-plot at a scale coarse enough for one pixel: the source's one
-// k-mer has 70,168 indexed locations (its last start is never indexed) and the
-// query is looked up at its 32,969 positions, so the pixel gets 2,313,368,792
-// hits, more than 2^31. The repeat's lookups are summarised, which keeps this
-// cheap.
-TEST(EngineCounts, PixelOfMoreThanTwoToTheThirtyOneHitsSaturates) {
+// A poly-A source of 70,200 bases: its one k-mer has 70,168 indexed locations
+// (the last start is never indexed), and at scale 1,000,000 all of a poly-A
+// query's hits fall in pixel (0, 0). A query looked up at 32,969 positions
+// puts 2,313,368,792 hits there, more than 2^31; but every one of those
+// lookups searches the index for the k-mer's 70,168 locations, which under
+// the sanitizers takes half a minute (java/test/EngineTest.java plots that
+// query end to end). Here one comparison of a short query gives the lookup of
+// the poly-A k-mer, and copies of it stand for the long query: the whole-plot
+// binning settles a recurring lookup once, so the copies cost little.
+TEST(EngineCounts, PixelBinnedPastTheLargestIntSaturates) {
     TempFasta s("poly-a-src.fa", {{"a", std::string(70200, 'A')}});
-    TempFasta q("poly-a-qry.fa", {{"q", std::string(33000, 'A')}});
+    TempFasta q("poly-a-qry.fa", {{"q", std::string(64, 'A')}});
     Tovrin e;
     e.mSampleIncrement = 1;
     e.SetScale(1000000);
-    const std::string out = Stdout([&] {
+    Stdout([&] {
         e.ReadSource(s.Path());
         e.ReadQueries(q.Path());
         e.Compare();
-        e.ComputeStats();
-        e.InitPixels();
     });
-    EXPECT_NE(out.find("Removing redundant entries...0 removed.\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("*** mIntensityMap.size=1 mRevIntensityMap.size=0\n"), std::string::npos) << out;
-    EXPECT_EQ(e.FwdHitsVec[0].size(), size_t(70168) * 32969);
-    EXPECT_EQ(e.GetIntensity2(0, 0, 0), INT_MAX);
-    EXPECT_EQ(e.GetRevIntensity2(0, 0, 0), 0);
-    EXPECT_EQ(e.mMaxSourceIdx, 70200 - 33);
-    EXPECT_EQ(e.mMaxQueryIdx, 33000 - 32);
+    HitList& fwd = e.FwdHitsVec[0];
+    ASSERT_EQ(fwd.mLookups.size(), 33u);
+    const HitLookup lookup = fwd.mLookups[0];
+    ASSERT_EQ(lookup.mCount, 70168u);
+    EXPECT_TRUE(e.RevHitsVec[0].mLookups.empty());
+    struct Case {
+        size_t mLookups;
+        int mPixel;
+    };
+    for (const Case& c : {Case{33, 33 * 70168}, Case{30604, 2147421472}, Case{30605, INT_MAX}, Case{32969, INT_MAX}}) {
+        fwd.mLookups.assign(c.mLookups, lookup);
+        const std::string out = Stdout([&] { e.InitPixels(); });
+        EXPECT_EQ(out, "InitPixels Start\nInitPixels END\n*** mIntensityMap.size=1 mRevIntensityMap.size=0\n");
+        EXPECT_EQ(e.GetIntensity2(0, 0, 0), c.mPixel) << c.mLookups << " lookups";
+    }
 }

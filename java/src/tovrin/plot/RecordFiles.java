@@ -16,8 +16,8 @@ import java.util.List;
  * k-mer stays out of the index, as it does when the segment is a record alone;
  * every segment starts on a pixel boundary, so columns come out per segment.
  *
- * A query file holds a first query of fewer than 32 bases, which the engine
- * never looks up, then one segment. A repeated comparison keeps the first
+ * A query file holds a first query of four N, which the engine never looks up
+ * (no k-mer holding N is), then one segment. A repeated comparison keeps the first
  * query's hits, and it has none.
  *
  * Records are named here ("source", "q"), never after the user's names: the

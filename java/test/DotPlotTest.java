@@ -17,7 +17,7 @@ import javax.imageio.ImageIO;
 import org.junit.jupiter.api.Test;
 import tovrin.cli.DotPlot;
 import tovrin.input.TempDir;
-import tovrin.render.PlotRenderer;
+import tovrin.render.FigureLayout;
 import tovrin.render.TsvWriter;
 
 /**
@@ -188,7 +188,7 @@ class DotPlotTest {
   /** Coloured pixels of the plot area (above the legend): {row, column, forward?} per pixel. */
   static List<int[]> ink(BufferedImage img) {
     List<int[]> out = new ArrayList<>();
-    for (int y = 0; y < img.getHeight() - PlotRenderer.BOTTOM; ++y)
+    for (int y = 0; y < img.getHeight() - FigureLayout.BOTTOM; ++y)
       for (int x = 0; x < img.getWidth(); ++x) {
         int rgb = img.getRGB(x, y) & 0xffffff, red = rgb >> 16, blue = rgb & 0xff;
         if (blue > red + 40) out.add(new int[] {y, x, 1});

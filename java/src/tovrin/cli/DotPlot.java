@@ -6,7 +6,6 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.Arrays;
 import java.util.List;
-import javax.imageio.ImageIO;
 import tovrin.input.InputException;
 import tovrin.input.TempDir;
 import tovrin.plot.Axis;
@@ -14,14 +13,18 @@ import tovrin.plot.Plot;
 import tovrin.plot.PlotGrid;
 import tovrin.plot.PlotSettings;
 import tovrin.plot.Plotter;
-import tovrin.render.PlotRenderer;
+import tovrin.input.Track;
+import tovrin.render.Figure;
+import tovrin.render.FigureFile;
+import tovrin.render.FigureLayout;
 import tovrin.render.TsvWriter;
 
 /**
- * The dot-plot command: dotplot [options] source.fa query.fa out.png
+ * The dot-plot command: dotplot [options] source.fa query.fa out.png|.svg|.pdf
  *
  * A thin shell over Plotter: reads the command line, checks the outputs before
- * any work, computes the plot and writes the picture and the table.
+ * any work, computes the plot, lays it out as a figure and writes the picture
+ * (in the format its name ends with) and the table.
  */
 public final class DotPlot {
   private DotPlot() {}
@@ -50,33 +53,44 @@ public final class DotPlot {
       console.help(PlotOptions.USAGE);
       return 0;
     }
+    FigureFile.Format format = FigureFile.formatOf(o.out);
+    if (format == null)
+      throw new InputException("dotplot: cannot write '" + o.out + "': " + FigureFile.FORMATS, 2);
+    if (format == FigureFile.Format.PDF && FigureFile.pdfMissing() != null)
+      throw new InputException("dotplot: cannot write '" + o.out + "': " + FigureFile.pdfMissing(), 1);
     Path outPath = OutputFile.check(o.out, o.source, o.query);
     Path tsvPath = o.tsv == null ? null : OutputFile.check(o.tsv, o.source, o.query, o.out);
     PlotSettings settings = new PlotSettings();
     settings.k = o.k;
     settings.step = o.step;
     settings.thinned = o.thinned;
+    settings.side = o.size;
     settings.progress = console::progress;
     try (TempDir tmp = TempDir.create(o.tmp);
          Plotter plotter = Plotter.open(o.source, o.query, settings, tmp)) {
       Plot plot = plotter.plot(o.sourceRegions, o.queryRegions, o.scale, o.layout);
-      write(o, plot, outPath, tsvPath, console);
+      write(o, plot, plotter.sourceTracks, plotter.queryTracks, format, outPath, tsvPath, console);
     }
     return 0;
   }
 
-  static void write(PlotOptions o, Plot plot, Path outPath, Path tsvPath, Console con) throws InputException {
+  static void write(PlotOptions o, Plot plot, List<Track> sourceTracks, List<Track> queryTracks,
+      FigureFile.Format format, Path outPath, Path tsvPath, Console con) throws InputException {
     con.progress("drawing");
-    PlotRenderer.Labels l = new PlotRenderer.Labels();
-    l.title = fileName(o.source) + " vs " + fileName(o.query) + "  (k=" + o.k
+    FigureLayout.Options l = new FigureLayout.Options();
+    l.title = o.title != null ? o.title : fileName(o.source) + " vs " + fileName(o.query) + "  (k=" + o.k
         + (o.thinned ? ", thinned" : ", step " + o.step) + (o.layout ? ", laid out along the source" : "") + ")";
+    l.enrichment = o.enrichment;
+    l.size = o.size;
+    l.sourceTracks = sourceTracks;
+    l.queryTracks = queryTracks;
     l.xTitle = "source: " + fileName(o.source) + records(plot.source.segments, !o.sourceRegions.isEmpty());
     l.yTitle = "query: " + fileName(o.query) + records(plot.query.segments, !o.queryRegions.isEmpty());
     long cells = 0;
     try {
       if (tsvPath != null) cells = TsvWriter.write(plot.grid, plot.source, plot.query, tsvPath);
-      if (!ImageIO.write(PlotRenderer.render(plot.drawn(), plot.sourceLayout, plot.queryLayout, l), "png", outPath.toFile()))
-        throw new InputException("dotplot: no PNG writer available", 1);
+      Figure fig = FigureLayout.of(plot.drawn(), plot.sourceLayout, plot.queryLayout, l);
+      FigureFile.write(fig, format, l.title, outPath);
     } catch (IOException ex) {
       throw new InputException("dotplot: cannot write '" + o.out + "': " + TempDir.reason(ex), 1);
     }

@@ -6,19 +6,26 @@ import java.util.List;
 /** Command-line options of the dot-plot command. */
 public final class PlotOptions {
   static final String USAGE =
-      "usage: dotplot [options] source.fa query.fa out.png\n"
+      "usage: dotplot [options] source.fa query.fa out.png|out.svg|out.pdf\n"
     + "Draws the k-mer dot plot of every record of source.fa (x axis) against every\n"
-    + "record of query.fa (y axis), laid end to end in file order, as a PNG image.\n"
+    + "record of query.fa (y axis), laid end to end in file order, as a PNG image,\n"
+    + "or as SVG or PDF (text and lines as vectors) by the picture's name.\n"
     + "options:\n"
     + "  --k N         k-mer length, 1 to 32 (default 32)\n"
     + "  --step N      look up every N-th query position (default 10)\n"
-    + "  --scale N     bases per pixel (default: the longer side is about 1200 pixels)\n"
+    + "  --scale N     bases per pixel (default: the longer side is about --size pixels)\n"
+    + "  --size N      the longer side of the plot in pixels, 1 to 8192 (default 1200);\n"
+    + "                --scale wins when both are given\n"
     + "  --thinned     index and look up only k-mers whose value is a multiple of 11\n"
     + "  --layout      order query records along the source by where most of their\n"
     + "                hits lie, and turn those with more reverse than forward hits\n"
     + "  --source-region NAME[:START-END]  plot only this record or stretch of the\n"
     + "                source (1-based, inclusive); may be given several times\n"
     + "  --query-region NAME[:START-END]   the same for the queries\n"
+    + "  --colour MODE counts (default): colour strength by hits per pixel; enrichment:\n"
+    + "                by observed over expected hits (from the row and column totals,\n"
+    + "                per strand, log2), so that a uniform background of repeats fades\n"
+    + "  --title TEXT  the title over the plot (default: the files and settings)\n"
     + "  --tsv FILE    also write the hit counts of every non-empty pixel of every\n"
     + "                pair of records, with names and base ranges\n"
     + "  --tmp DIR     folder for the temporary copies of the inputs\n"
@@ -27,6 +34,9 @@ public final class PlotOptions {
     + "  --log FILE    keep the engine's own progress lines in FILE\n"
     + "  --help        show this help\n"
     + "Inputs may be gzip-compressed, pipes or '-' for standard input.\n";
+
+  /** The largest --size: a square plot of it holds the most pixels a plot may have. */
+  static final int MAX_SIZE = 8192;
 
   /** A bad command line; the message is one line for the user. */
   static final class UsageException extends Exception {
@@ -37,6 +47,9 @@ public final class PlotOptions {
   int k = 32;
   int step = 10;
   int scale = 0;  // 0: chosen from the sequence lengths
+  int size = 1200;
+  boolean enrichment;
+  String title;  // null: the files and settings
   boolean thinned;
   boolean layout;
   final List<String> sourceRegions = new ArrayList<>();
@@ -89,7 +102,8 @@ public final class PlotOptions {
             if (name.equals("--tmp")) o.tmp = value;
             else o.log = value;
             break;
-          case "--k": case "--step": case "--scale": case "--tsv": case "--source-region": case "--query-region": {
+          case "--k": case "--step": case "--scale": case "--tsv": case "--source-region": case "--query-region":
+          case "--size": case "--colour": case "--title": {
             if (value == null) {
               if (i + 1 >= args.size()) throw new UsageException("option " + name + " needs a value");
               value = args.get(++i);
@@ -100,6 +114,14 @@ public final class PlotOptions {
             } else if (name.equals("--tsv")) {
               if (value.isEmpty()) throw new UsageException("option --tsv needs a file name");
               o.tsv = value;
+            } else if (name.equals("--title")) {
+              o.title = value;
+            } else if (name.equals("--colour")) {
+              if (!value.equals("counts") && !value.equals("enrichment"))
+                throw new UsageException("option --colour needs counts or enrichment, got '" + value + "'");
+              o.enrichment = value.equals("enrichment");
+            } else if (name.equals("--size")) {
+              o.size = number(name, value, 1, MAX_SIZE);
             } else if (name.equals("--k")) {
               o.k = number(name, value, 1, 32);
             } else if (name.equals("--step")) {

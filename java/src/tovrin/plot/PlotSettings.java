@@ -17,6 +17,8 @@ public final class PlotSettings {
   public int step = 10;
   /** Index and look up only k-mers whose value is a multiple of 11. */
   public boolean thinned;
+  /** The longer side of a plot in pixels when no scale is given (the command's --size). */
+  public long side = Plotter.TARGET_SIDE;
   /** Folder in which the temporary folder is made; null for java.io.tmpdir. */
   public String tmp;
   public Progress progress = what -> {};

@@ -74,7 +74,7 @@ public final class Plotter implements AutoCloseable {
   /**
    * The plot of the given regions (NAME or NAME:START-END, 1-based, inclusive;
    * none for every record in file order) at scale bases per pixel (0 for about
-   * TARGET_SIDE pixels on the longer side), with the query records laid out
+   * settings.side pixels on the longer side), with the query records laid out
    * along the source when layout is set.
    */
   public Plot plot(List<String> sourceRegions, List<String> queryRegions, int scale, boolean layout)
@@ -89,7 +89,7 @@ public final class Plotter implements AutoCloseable {
     if (srcSegs.isEmpty() || qrySegs.isEmpty())
       throw new InputException("dotplot: " + (srcSegs.isEmpty() ? source.label : query.label)
           + " has no bases to plot", 1);
-    if (scale <= 0) scale = autoScale(Axis.bases(srcSegs), Axis.bases(qrySegs));
+    if (scale <= 0) scale = autoScale(Axis.bases(srcSegs), Axis.bases(qrySegs), settings.side);
     PlotSize.check(srcSegs, qrySegs, scale);
     Axis src = new Axis(srcSegs, scale), qry = new Axis(qrySegs, scale);
     PlotGrid grid = compute(src, qry);
@@ -100,8 +100,14 @@ public final class Plotter implements AutoCloseable {
 
   /** Bases per pixel so that the longer side of the plot is about TARGET_SIDE pixels. */
   public static int autoScale(long sourceBases, long queryBases) {
+    return autoScale(sourceBases, queryBases, TARGET_SIDE);
+  }
+
+  /** Bases per pixel so that the longer side of the plot is about side pixels. */
+  public static int autoScale(long sourceBases, long queryBases, long side) {
     long longest = Math.max(sourceBases, queryBases);
-    return (int) Math.max(1, Math.min(Integer.MAX_VALUE, (longest + TARGET_SIDE - 1) / TARGET_SIDE));
+    side = Math.max(1, side);
+    return (int) Math.max(1, Math.min(Integer.MAX_VALUE, (longest + side - 1) / side));
   }
 
   /** Indexes the source segments joined, then compares each query segment alone. */

@@ -53,12 +53,12 @@ public final class DotPlot {
       console.help(PlotOptions.USAGE);
       return 0;
     }
+    Path outPath = OutputFile.check(o.out, o.source, o.query);
     FigureFile.Format format = FigureFile.formatOf(o.out);
     if (format == null)
       throw new InputException("dotplot: cannot write '" + o.out + "': " + FigureFile.FORMATS, 2);
     if (format == FigureFile.Format.PDF && FigureFile.pdfMissing() != null)
       throw new InputException("dotplot: cannot write '" + o.out + "': " + FigureFile.pdfMissing(), 1);
-    Path outPath = OutputFile.check(o.out, o.source, o.query);
     Path tsvPath = o.tsv == null ? null : OutputFile.check(o.tsv, o.source, o.query, o.out);
     PlotSettings settings = new PlotSettings();
     settings.k = o.k;

@@ -4,7 +4,8 @@ package tovrin.render;
  * The colour of a cell from its counts, in the two colourings a plot can show.
  * Forward hits are blue, reverse-complement hits orange; a cell is white
  * blended toward its strands' colour, by a strength t from FLOOR (faintest ink)
- * to 1 (full colour). Pages that draw a figure port these functions as they
+ * to 1 (full colour), so that no cell with hits is white (the PDF masks empty
+ * cells out by that colour). Pages that draw a figure port these functions as they
  * are (same arithmetic, same rounding) and test them on the same table.
  *
  * Counts: t grows with log(1 + hits) up to the picture's largest count.

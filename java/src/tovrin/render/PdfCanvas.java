@@ -3,8 +3,9 @@ package tovrin.render;
 import java.awt.image.BufferedImage;
 import java.io.IOException;
 import java.io.OutputStream;
+import org.apache.pdfbox.cos.COSArray;
+import org.apache.pdfbox.cos.COSInteger;
 import org.apache.pdfbox.cos.COSName;
-import org.apache.pdfbox.cos.COSStream;
 import org.apache.pdfbox.pdmodel.PDDocument;
 import org.apache.pdfbox.pdmodel.PDPage;
 import org.apache.pdfbox.pdmodel.PDPageContentStream;
@@ -18,7 +19,7 @@ import org.apache.pdfbox.util.Matrix;
  * A figure as a one-page PDF, through PDFBox (Debian's libpdfbox2-java): real
  * text in DejaVu Sans, embedded as a subset with its Unicode map so that it can
  * be selected and searched; the matrix as one Flate-compressed image of one
- * pixel per cell with /Interpolate false, its empty cells masked out. A figure
+ * pixel per cell with /Interpolate false, its empty cells masked out by colour. A figure
  * pixel is 0.75 pt (96 to the inch), so the page prints as large as the PNG shows
  * on a screen. Loaded by name (FigureFile), so that the command runs without
  * PDFBox for the other formats.
@@ -88,12 +89,17 @@ public final class PdfCanvas implements Canvas {
 
   @Override
   public void image(int x, int y, int columns, int rows, int zoom, int[] argb) throws IOException {
-    BufferedImage img = new BufferedImage(columns, rows, BufferedImage.TYPE_INT_ARGB);
-    img.setRGB(0, 0, columns, rows, argb, 0, columns);
+    // Empty cells white and masked out by that colour (a colour-key mask, hard
+    // edged, where a soft mask would be blended): no cell with hits is white.
+    BufferedImage img = new BufferedImage(columns, rows, BufferedImage.TYPE_INT_RGB);
+    int[] rgb = new int[argb.length];
+    for (int i = 0; i < argb.length; ++i) rgb[i] = argb[i] >>> 24 == 0 ? 0xffffff : argb[i];
+    img.setRGB(0, 0, columns, rows, rgb, 0, columns);
     PDImageXObject pdImage = LosslessFactory.createFromImage(mDoc, img);
     pdImage.getCOSObject().setBoolean(COSName.INTERPOLATE, false);
-    if (pdImage.getCOSObject().getDictionaryObject(COSName.SMASK) instanceof COSStream)
-      ((COSStream) pdImage.getCOSObject().getDictionaryObject(COSName.SMASK)).setBoolean(COSName.INTERPOLATE, false);
+    COSArray key = new COSArray();
+    for (int i = 0; i < 6; ++i) key.add(COSInteger.get(255));
+    pdImage.getCOSObject().setItem(COSName.MASK, key);
     float w = columns * zoom, h = rows * zoom;
     // The image's first row at the top: the unit square mapped with y flipped back.
     mCs.drawImage(pdImage, new Matrix(w, 0, 0, -h, x, y + h));

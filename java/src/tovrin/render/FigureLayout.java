@@ -322,11 +322,12 @@ public final class FigureLayout {
     String label = clean(t.label);
     if (xAxis) {
       label = FigureFont.fit(label, SMALL, Math.max(10, labelEnd - 4 - 24));
-      mFig.texts.add(new Figure.Text(labelEnd - 4 - FigureFont.width(label, SMALL), outer + BOX + BOX_THICK,
+      // level with the boxes' upper edge, clear of the first tick label of the other axis
+      mFig.texts.add(new Figure.Text(labelEnd - 4 - FigureFont.width(label, SMALL), outer + BOX + 1,
           label, SMALL, Colours.TEXT, false, Figure.TRACK_LABEL));
     } else {
       label = FigureFont.fit(label, SMALL, Math.max(10, labelEnd - 4 - 44));
-      mFig.texts.add(new Figure.Text(outer + BOX + BOX_THICK, labelEnd - 4, label, SMALL, Colours.TEXT, true,
+      mFig.texts.add(new Figure.Text(outer + BOX + 1, labelEnd - 4, label, SMALL, Colours.TEXT, true,
           Figure.TRACK_LABEL));
     }
   }

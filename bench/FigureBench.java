@@ -22,6 +22,7 @@ import tovrin.render.FigureLayout;
  * default scale, lay the figure out, write it), with or without gene-like
  * tracks, in a JVM of its own per run so that bench/figures.sh can time it as
  * the command: FigureBench source.fa query.fa out.(png|svg|pdf) [FEATURES [BED]]
+ * (-Dsize=N as the command's --size)
  *
  * With FEATURES > 0 the source gets a track of that many gene-like features
  * (and the query one of a fifth as many), made from a fixed seed: lengths of
@@ -34,9 +35,11 @@ public final class FigureBench {
     Path out = Paths.get(args[2]);
     int features = args.length > 3 ? Integer.parseInt(args[3]) : 0;
     PlotSettings settings = new PlotSettings();
+    settings.side = Integer.getInteger("size", 1200);  // as --size
     try (TempDir tmp = TempDir.create(null); Plotter p = Plotter.open(source, query, settings, tmp)) {
       Plot plot = p.plot(List.of(), List.of(), 0, false);
       FigureLayout.Options o = new FigureLayout.Options();
+      o.size = (int) settings.side;
       o.title = Paths.get(source).getFileName() + " vs " + Paths.get(query).getFileName() + "  (k=32, step 10)";
       o.xTitle = "source: " + Paths.get(source).getFileName();
       o.yTitle = "query: " + Paths.get(query).getFileName();

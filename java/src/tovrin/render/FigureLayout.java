@@ -297,14 +297,18 @@ public final class FigureLayout {
             box(a, s, xAxis, outer, t0, t1, BOX, BOX_THICK, rgb, prev);
           }
         }
-        if (!ft.name.isEmpty()) names.add(new Candidate(sp[0], sp[1], clean(ft.name)));
+        if (!ft.name.isEmpty()) names.add(new Candidate(sp[0], sp[1], ft.name));
       }
     }
     // Names that fit over their feature, never over another: the widest features first.
     names.sort((p, q) -> Double.compare(q.to - q.from, p.to - p.from));
     List<double[]> taken = new ArrayList<>();
     for (Candidate c : names) {
-      double w = FigureFont.width(c.text, FEATURE_SIZE);
+      // No glyph of the font is narrower than a quarter of its size: most names
+      // of a dense track are left out without measuring them.
+      if (c.text.length() * FEATURE_SIZE / 4 + 2 > c.to - c.from) continue;
+      String text = clean(c.text);
+      double w = FigureFont.width(text, FEATURE_SIZE);
       if (w + 2 > c.to - c.from) continue;
       double from = (c.from + c.to - w) / 2, to = from + w;
       boolean free = true;
@@ -313,10 +317,10 @@ public final class FigureLayout {
       if (!free) continue;
       taken.add(new double[] {from, to});
       if (xAxis)
-        mFig.texts.add(new Figure.Text(from, outer + NAME_LINE, c.text, FEATURE_SIZE, Colours.TEXT, false,
+        mFig.texts.add(new Figure.Text(from, outer + NAME_LINE, text, FEATURE_SIZE, Colours.TEXT, false,
             Figure.FEATURE_NAME));
       else
-        mFig.texts.add(new Figure.Text(outer + NAME_LINE, to, c.text, FEATURE_SIZE, Colours.TEXT, true,
+        mFig.texts.add(new Figure.Text(outer + NAME_LINE, to, text, FEATURE_SIZE, Colours.TEXT, true,
             Figure.FEATURE_NAME));
     }
     String label = clean(t.label);

@@ -2,6 +2,7 @@ package tovrin.render;
 
 import java.util.ArrayList;
 import java.util.HashMap;
+import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
@@ -235,24 +236,54 @@ public final class FigureLayout {
 
   /** The runs of N of every segment, as a strip at pos (y of a source strip, x of a query strip). */
   private void gaps(AxisLayout a, boolean xAxis, int pos) {
-    Figure.Rect prev = null;
+    Marks marks = new Marks();
     for (AxisLayout.Band b : a.bands)
       for (Axis.Segment s : b.segments) {
         long[] g = s.record.gaps;
         for (int i = 0; i + 1 < g.length; i += 2) {
           int[] px = pixels(a, s, g[i], g[i + 1]);
-          if (px == null) continue;
-          double[] sp = span(xAxis, px[0], px[1]);
-          Figure.Rect r = xAxis ? new Figure.Rect(sp[0], pos, sp[1] - sp[0], GAP_STRIP, GAP_FILL, Figure.GAP, false)
-                                : new Figure.Rect(pos, sp[0], GAP_STRIP, sp[1] - sp[0], GAP_FILL, Figure.GAP, false);
-          if (!same(prev, r)) mFig.rects.add(r);
-          prev = r;
+          if (px != null) marks.add(0, GAP_STRIP, GAP_FILL, span(xAxis, px[0], px[1]));
         }
       }
+    marks.emit(xAxis, pos, Figure.GAP);
   }
 
-  private static boolean same(Figure.Rect a, Figure.Rect b) {
-    return a != null && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.rgb == b.rgb;
+  /**
+   * Marks of a track or strip, gathered by their place across it, thickness and
+   * colour, and drawn as few rectangles: marks that touch or overlap along the
+   * axis become one (a dense track at thousands of bases a pixel is then a few
+   * hundred rectangles, not one per feature). Joining lines first, then thin
+   * boxes, then thick ones over them.
+   */
+  private final class Marks {
+    private final Map<List<Integer>, List<double[]>> mByKind = new LinkedHashMap<>();
+
+    void add(int at, int thick, int rgb, double[] span) {
+      mByKind.computeIfAbsent(List.of(thick, at, rgb), k -> new ArrayList<>()).add(span);
+    }
+
+    void emit(boolean xAxis, int outer, String role) {
+      List<List<Integer>> kinds = new ArrayList<>(mByKind.keySet());
+      kinds.sort((p, q) -> Integer.compare(p.get(0), q.get(0)));  // stable: colours in the order met
+      for (List<Integer> k : kinds) {
+        List<double[]> spans = mByKind.get(k);
+        spans.sort((p, q) -> Double.compare(p[0], q[0]));
+        double from = spans.get(0)[0], to = spans.get(0)[1];
+        for (int i = 1; i <= spans.size(); ++i) {
+          if (i < spans.size() && spans.get(i)[0] <= to) {
+            to = Math.max(to, spans.get(i)[1]);
+            continue;
+          }
+          int thick = k.get(0), at = k.get(1), rgb = k.get(2);
+          mFig.rects.add(xAxis ? new Figure.Rect(from, outer + at, to - from, thick, rgb, role, false)
+                               : new Figure.Rect(outer + at, from, thick, to - from, rgb, role, false));
+          if (i < spans.size()) {
+            from = spans.get(i)[0];
+            to = spans.get(i)[1];
+          }
+        }
+      }
+    }
   }
 
   /** A name that may be drawn in a track: its span along the axis. */
@@ -270,7 +301,7 @@ public final class FigureLayout {
     else rects.add(new Figure.Rect(outer, mTop, TRACK - 1, mPh, TRACK_FILL, Figure.TRACK, false));
     Map<String, List<Axis.Segment>> byName = segmentsByName(a);
     List<Candidate> names = new ArrayList<>();
-    Figure.Rect[] prev = new Figure.Rect[1];
+    Marks marks = new Marks();
     for (Feature ft : t.features) {
       List<Axis.Segment> segs = byName.get(ft.record);
       if (segs == null) continue;
@@ -280,26 +311,27 @@ public final class FigureLayout {
         int[] all = pixels(a, s, ft.start, ft.end);
         if (all == null) continue;
         double[] sp = span(xAxis, all[0], all[1]);
-        if (ft.blockStarts.length > 1) mark(xAxis, outer, sp, BOX + BOX_THICK / 2, 1, rgb, prev);
+        if (ft.blockStarts.length > 1) marks.add(BOX + BOX_THICK / 2, 1, rgb, sp);
         for (int k = 0; k < ft.blockStarts.length; ++k) {
           long b0 = ft.start + ft.blockStarts[k], b1 = b0 + ft.blockSizes[k];
           if (!hasThick) {
-            box(a, s, xAxis, outer, b0, b1, BOX, BOX_THICK, rgb, prev);
+            box(a, s, xAxis, outer, b0, b1, BOX, BOX_THICK, rgb, marks);
             continue;
           }
           long t0 = Math.max(b0, ft.thickStart), t1 = Math.min(b1, ft.thickEnd);
           int thinAt = BOX + (BOX_THICK - BOX_THIN) / 2;
           if (t0 >= t1) {
-            box(a, s, xAxis, outer, b0, b1, thinAt, BOX_THIN, rgb, prev);
+            box(a, s, xAxis, outer, b0, b1, thinAt, BOX_THIN, rgb, marks);
           } else {
-            box(a, s, xAxis, outer, b0, t0, thinAt, BOX_THIN, rgb, prev);
-            box(a, s, xAxis, outer, t1, b1, thinAt, BOX_THIN, rgb, prev);
-            box(a, s, xAxis, outer, t0, t1, BOX, BOX_THICK, rgb, prev);
+            box(a, s, xAxis, outer, b0, t0, thinAt, BOX_THIN, rgb, marks);
+            box(a, s, xAxis, outer, t1, b1, thinAt, BOX_THIN, rgb, marks);
+            box(a, s, xAxis, outer, t0, t1, BOX, BOX_THICK, rgb, marks);
           }
         }
         if (!ft.name.isEmpty()) names.add(new Candidate(sp[0], sp[1], ft.name));
       }
     }
+    marks.emit(xAxis, outer, Figure.FEATURE);
     // Names that fit over their feature, never over another: the widest features first.
     names.sort((p, q) -> Double.compare(q.to - q.from, p.to - p.from));
     List<double[]> taken = new ArrayList<>();
@@ -337,18 +369,9 @@ public final class FigureLayout {
   }
 
   private void box(AxisLayout a, Axis.Segment s, boolean xAxis, int outer, long from, long to, int at, int thick,
-      int rgb, Figure.Rect[] prev) {
+      int rgb, Marks marks) {
     int[] px = pixels(a, s, from, to);
-    if (px != null) mark(xAxis, outer, span(xAxis, px[0], px[1]), at, thick, rgb, prev);
-  }
-
-  /** A mark across the track at offset at from its outer edge, thick pixels thick, along span sp. */
-  private void mark(boolean xAxis, int outer, double[] sp, int at, int thick, int rgb, Figure.Rect[] prev) {
-    Figure.Rect r = xAxis ? new Figure.Rect(sp[0], outer + at, sp[1] - sp[0], thick, rgb, Figure.FEATURE, false)
-                          : new Figure.Rect(outer + at, sp[0], thick, sp[1] - sp[0], rgb, Figure.FEATURE, false);
-    if (same(prev[0], r)) return;  // many small features on one pixel: one mark
-    mFig.rects.add(r);
-    prev[0] = r;
+    if (px != null) marks.add(at, thick, rgb, span(xAxis, px[0], px[1]));
   }
 
   /** Source names above their bands: lying down where they fit, else upright, else left out. */

@@ -104,6 +104,9 @@ public final class Figure {
   /** Bases per cell, and which colouring the matrix shows ("counts" or "enrichment"). */
   public int scale;
   public String colouring = "counts";
+  /** What the colours were scaled to: the largest count (counts), the enrichment drawn at full strength. */
+  public long maxCount;
+  public double enrichmentTop;
   public final Matrix matrix = new Matrix();
   /** Bands of the source axis (x, from matrix.x) and of the query axis (y, from matrix.y). */
   public final List<Band> sourceBands = new ArrayList<>();

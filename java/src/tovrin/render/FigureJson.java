@@ -10,7 +10,8 @@ import java.util.List;
  *
  * <pre>
  * { "width": W, "height": H, "font": "DejaVu Sans", "scale": bases per cell,
- *   "colouring": "counts" | "enrichment",
+ *   "colouring": "counts" | "enrichment", "maxCount": the largest count of a cell,
+ *   "enrichmentTop": the enrichment drawn at full strength (0 in counts colouring),
  *   "matrix": { "x", "y", "zoom", "columns", "rows",
  *               "png": base64 PNG of one pixel per cell, empty cells transparent },
  *   "source": [ band... ], "query": [ band... ],
@@ -34,7 +35,8 @@ public final class FigureJson {
     StringBuilder b = new StringBuilder(1 << 16);
     b.append("{\"width\":").append(f.width).append(",\"height\":").append(f.height);
     b.append(",\"font\":").append(str(FigureFont.FAMILY)).append(",\"scale\":").append(f.scale);
-    b.append(",\"colouring\":").append(str(f.colouring));
+    b.append(",\"colouring\":").append(str(f.colouring)).append(",\"maxCount\":").append(f.maxCount)
+        .append(",\"enrichmentTop\":").append(SvgCanvas.num(f.enrichmentTop));
     Figure.Matrix m = f.matrix;
     b.append(",\n\"matrix\":{\"x\":").append(m.x).append(",\"y\":").append(m.y).append(",\"zoom\":").append(m.zoom)
         .append(",\"columns\":").append(m.columns).append(",\"rows\":").append(m.rows).append(",\"png\":\"")

@@ -112,6 +112,8 @@ public final class FigureLayout {
     int srcEdge = mTop - srcOuter, qryEdge = mLeft - qryOuter;  // where names and ticks end
 
     MatrixImage m = MatrixImage.of(g, mOpt.enrichment, mZoom == 1);
+    f.maxCount = m.maxCount;
+    f.enrichmentTop = m.top;
     int turned = 0;
     for (AxisLayout.Band q : query.bands)
       if (q.turned) ++turned;

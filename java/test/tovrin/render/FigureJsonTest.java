@@ -25,6 +25,8 @@ class FigureJsonTest {
     assertEquals((double) f.height, j.get("height"));
     assertEquals("DejaVu Sans", j.get("font"));
     assertEquals("counts", j.get("colouring"));
+    assertEquals((double) f.maxCount, j.get("maxCount"));
+    assertTrue(f.maxCount > 0);
     Map<?, ?> m = (Map<?, ?>) j.get("matrix");
     assertEquals(List.of((double) f.matrix.x, (double) f.matrix.y, (double) f.matrix.zoom, (double) f.matrix.columns,
         (double) f.matrix.rows), List.of(m.get("x"), m.get("y"), m.get("zoom"), m.get("columns"), m.get("rows")));

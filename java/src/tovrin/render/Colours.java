@@ -11,9 +11,12 @@ package tovrin.render;
  * Counts: t grows with log(1 + hits) up to the picture's largest count.
  * Enrichment: each strand's observed count over the count its row and column
  * totals predict (row x column / total, per strand, over the picture shown),
- * log2 and clamped below at 0, as contact maps are shown; t grows linearly with
- * the stronger strand's value up to the scale's top. A uniform background then
- * sits at the floor and a diagonal stands out.
+ * log2 and clamped below at 0, as contact maps are shown; t grows with the
+ * square of the stronger strand's value over the scale's top, so that the small
+ * enrichments of sampling noise stay faint. A uniform background then sits at
+ * the floor and a diagonal stands out (on the 100 Mbp human-like pair the
+ * diagonal's contrast over the background is 3.1 against 1.2 in counts; linear
+ * with a floor of 0.12 it was 2.0: bench/Contrast.java).
  */
 public final class Colours {
   public static final int FORWARD = 0x0050c8;
@@ -22,7 +25,7 @@ public final class Colours {
   public static final int FRAME = 0x404040;
   public static final int TEXT = 0x000000;
   /** Least strength of a cell with hits, in each colouring. */
-  public static final double COUNTS_FLOOR = 0.3, ENRICHMENT_FLOOR = 0.12;
+  public static final double COUNTS_FLOOR = 0.3, ENRICHMENT_FLOOR = 0.08;
 
   private Colours() {}
 
@@ -51,7 +54,8 @@ public final class Colours {
    */
   public static int enriched(long f, long r, double ef, double er, double top) {
     double e = Math.max(ef, er);
-    double t = ENRICHMENT_FLOOR + (1 - ENRICHMENT_FLOOR) * Math.min(1, e / top);
+    double q = Math.min(1, e / top);
+    double t = ENRICHMENT_FLOOR + (1 - ENRICHMENT_FLOOR) * q * q;
     if (ef + er > 0) return mix(ef / (ef + er), er / (ef + er), t);
     return blend(f, r, t);
   }

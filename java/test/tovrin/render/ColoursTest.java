@@ -44,7 +44,7 @@ class ColoursTest {
     assertEquals("#a1beeb", SvgCanvas.hex(Colours.counts(1, 0, 1000)));
     assertEquals(Colours.FORWARD, Colours.counts(9, 0, 9));
     assertEquals(Colours.REVERSE, Colours.enriched(0, 4, 0, 2, 2));
-    // One hit where one is expected: the floor, 0.12 of the way to blue.
-    assertEquals("#e0eaf8", SvgCanvas.hex(Colours.enriched(1, 0, Colours.enrichment(1, 100, 100, 10000), 0, 1)));
+    // One hit where one is expected: the floor, 0.08 of the way to blue.
+    assertEquals("#ebf1fb", SvgCanvas.hex(Colours.enriched(1, 0, Colours.enrichment(1, 100, 100, 10000), 0, 1)));
   }
 }

@@ -1,14 +1,11 @@
 package tovrin.cli;
 
-import java.awt.image.BufferedImage;
-import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.PrintStream;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.Arrays;
 import java.util.List;
-import javax.imageio.ImageIO;
 import tovrin.input.InputException;
 import tovrin.input.TempDir;
 import tovrin.output.OutputFailure;
@@ -20,15 +17,19 @@ import tovrin.plot.Plot;
 import tovrin.plot.PlotGrid;
 import tovrin.plot.PlotSettings;
 import tovrin.plot.Plotter;
-import tovrin.render.PlotRenderer;
+import tovrin.input.Track;
+import tovrin.render.Figure;
+import tovrin.render.FigureFile;
+import tovrin.render.FigureLayout;
 import tovrin.render.TsvWriter;
 
 /**
- * The dot-plot command: dotplot [options] source.fa query.fa out.png
+ * The dot-plot command: dotplot [options] source.fa query.fa out.png|.svg|.pdf
  *
  * A thin shell over Plotter: reads the command line, checks the outputs before
- * any work, computes the plot and writes the picture and the table (each
- * through an OutputTarget, both committed only once both are complete).
+ * any work, computes the plot, lays it out as a figure and writes the picture
+ * (in the format its name ends with) and the table, each through an
+ * OutputTarget, both committed only once both are complete.
  */
 public final class DotPlot {
   private DotPlot() {}
@@ -65,6 +66,15 @@ public final class DotPlot {
     OutputTarget png = outputs.check(o.out);
     OutputTarget tsv = o.tsv == null ? null : outputs.check(o.tsv);
     if (png.isStandardOutput() || tsv != null && tsv.isStandardOutput()) console.resultsOnStandardError();
+    // A file's name says its format; a stream, device or standard output with a
+    // name that says none gets a PNG, as it always has.
+    FigureFile.Format format = FigureFile.formatOf(o.out);
+    if (format == null && (png.kind == OutputTarget.Kind.STREAM || png.isStandardOutput()))
+      format = FigureFile.Format.PNG;
+    if (format == null)
+      throw new InputException("dotplot: cannot write '" + o.out + "': " + FigureFile.FORMATS, 2);
+    if (format == FigureFile.Format.PDF && FigureFile.pdfMissing() != null)
+      throw new InputException("dotplot: cannot write '" + o.out + "': " + FigureFile.pdfMissing(), 1);
     PlotSettings settings = new PlotSettings();
     settings.k = o.k;
     settings.step = o.step;
@@ -72,6 +82,7 @@ public final class DotPlot {
     // Regions of a file too large to plot whole may still be plotted: then only they must fit.
     if (!o.sourceRegions.isEmpty()) settings.maxSourceBases = Long.MAX_VALUE;
     if (!o.queryRegions.isEmpty()) settings.maxQueryRecordBases = Long.MAX_VALUE;
+    settings.side = o.size;
     settings.progress = console::progress;
     settings.sourceTracks = o.sourceTracks;
     settings.queryTracks = o.queryTracks;
@@ -81,17 +92,23 @@ public final class DotPlot {
     try (TempDir tmp = TempDir.create(o.tmp);
          Plotter plotter = Plotter.open(o.source, o.query, settings, tmp)) {
       Plot plot = plotter.plot(o.sourceRegions, o.queryRegions, o.scale, o.layout);
-      write(o, plot, png, tsv, console, leftOut(o, plot, plotter.skippedTrackLines()));
+      write(o, plot, plotter.sourceTracks, plotter.queryTracks, format, png, tsv, console,
+          leftOut(o, plot, plotter.skippedTrackLines()));
     }
     return 0;
   }
 
-  static void write(PlotOptions o, Plot plot, OutputTarget png, OutputTarget tsv, Console con, String leftOut)
+  static void write(PlotOptions o, Plot plot, List<Track> sourceTracks, List<Track> queryTracks,
+      FigureFile.Format format, OutputTarget png, OutputTarget tsv, Console con, String leftOut)
       throws InputException {
     con.progress("drawing");
-    PlotRenderer.Labels l = new PlotRenderer.Labels();
-    l.title = fileName(o.source) + " vs " + fileName(o.query) + "  (k=" + o.k
+    FigureLayout.Options l = new FigureLayout.Options();
+    l.title = o.title != null ? o.title : fileName(o.source) + " vs " + fileName(o.query) + "  (k=" + o.k
         + (o.thinned ? ", thinned" : ", step " + o.step) + (o.layout ? ", laid out along the source" : "") + ")";
+    l.enrichment = o.enrichment;
+    l.size = o.size;
+    l.sourceTracks = sourceTracks;
+    l.queryTracks = queryTracks;
     l.xTitle = "source: " + fileName(o.source) + records(plot.source.segments, !o.sourceRegions.isEmpty());
     l.yTitle = "query: " + fileName(o.query) + records(plot.query.segments, !o.queryRegions.isEmpty());
     long cells = 0;
@@ -101,7 +118,8 @@ public final class DotPlot {
         table = tsv.open();
         cells = TsvWriter.write(plot.grid, plot.source, plot.query, table);
       }
-      byte[] bytes = pngBytes(PlotRenderer.render(plot.drawn(), plot.sourceLayout, plot.queryLayout, l));
+      Figure fig = FigureLayout.of(plot.drawn(), plot.sourceLayout, plot.queryLayout, l);
+      byte[] bytes = FigureFile.bytes(fig, format, l.title);
       picture = png.open();
       picture.write(bytes);
       if (table != null) table.commit();
@@ -118,19 +136,6 @@ public final class DotPlot {
         + plot.sourceLayout.pixels + " x " + plot.queryLayout.pixels + " pixels of " + plot.scale()
         + " bases, written to " + png.shownAs() + (tsv == null ? "" : ", " + cells + " cells to " + tsv.shownAs())
         + capped(plot.grid.cappedCells) + leftOut);
-  }
-
-  /** The picture as PNG bytes, made in memory: an output is opened only once its contents are ready. */
-  static byte[] pngBytes(BufferedImage image) throws InputException {
-    ByteArrayOutputStream b = new ByteArrayOutputStream(1 << 16);
-    try {
-      ImageIO.setUseCache(false);
-      if (!ImageIO.write(image, "png", b)) throw new InputException("dotplot: no PNG writer available", 1);
-    } catch (IOException ex) {
-      throw new InputException("dotplot: cannot make the PNG image: " + TempDir.reason(ex), 1);
-    }
-    return b.toByteArray();
-
   }
 
   /**

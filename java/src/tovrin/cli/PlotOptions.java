@@ -6,15 +6,18 @@ import java.util.List;
 /** Command-line options of the dot-plot command. */
 public final class PlotOptions {
   static final String USAGE =
-      "usage: dotplot [options] source.fa query.fa out.png\n"
+      "usage: dotplot [options] source.fa query.fa out.png|out.svg|out.pdf\n"
     + "Draws the k-mer dot plot of every record of source.fa (x axis) against every\n"
-    + "record of query.fa (y axis), laid end to end in file order, as a PNG image.\n"
+    + "record of query.fa (y axis), laid end to end in file order, as a PNG image,\n"
+    + "or as SVG or PDF (text and lines as vectors) by the picture's name.\n"
     + "Records too small for pixels of their own share one band at the end of an\n"
     + "axis, so that no axis is drawn on more than 5/4 of the pixels of its bases.\n"
     + "options:\n"
     + "  --k N         k-mer length, 1 to 32 (default 32)\n"
     + "  --step N      look up every N-th query position (default 10)\n"
-    + "  --scale N     bases per pixel (default: the longer side is about 1200 pixels)\n"
+    + "  --scale N     bases per pixel (default: the longer side is about --size pixels)\n"
+    + "  --size N      the longer side of the plot in pixels, 1 to 8192 (default 1200);\n"
+    + "                --scale wins when both are given\n"
     + "  --thinned     index and look up only k-mers whose value is a multiple of 11\n"
     + "  --layout      order query records along the source by where most of their\n"
     + "                hits lie, and turn those with more reverse than forward hits\n"
@@ -22,6 +25,11 @@ public final class PlotOptions {
     + "                source (1-based, inclusive); may be given several times,\n"
     + "                never overlapping\n"
     + "  --query-region NAME[:START-END]   the same for the queries\n"
+    + "  --colour counts|enrichment  colour strength by hits per pixel (counts, the\n"
+    + "                default) or by observed over expected hits from the row and\n"
+    + "                column totals, per strand, log2 (enrichment), so that a\n"
+    + "                uniform background of repeats fades\n"
+    + "  --title TEXT  the title over the plot (default: the files and settings)\n"
     + "  --tsv FILE    also write the hit counts of every non-empty pixel of every\n"
     + "                pair of records, with names and base ranges\n"
     + "  --source-track FILE  draw the features of a BED or GFF3 file (plain or\n"
@@ -41,6 +49,9 @@ public final class PlotOptions {
     + "pipes or devices, or '-' for standard output (the result line then goes to\n"
     + "standard error); a file is replaced only once its new contents are complete.\n";
 
+  /** The largest --size: a square plot of it holds the most pixels a plot may have. */
+  static final int MAX_SIZE = 8192;
+
   /** A bad command line; the message is one line for the user. */
   static final class UsageException extends Exception {
     private static final long serialVersionUID = 1L;
@@ -50,6 +61,9 @@ public final class PlotOptions {
   int k = 32;
   int step = 10;
   int scale = 0;  // 0: chosen from the sequence lengths
+  int size = 1200;
+  boolean enrichment;
+  String title;  // null: the files and settings
   boolean thinned;
   boolean layout;
   final List<String> sourceRegions = new ArrayList<>();
@@ -109,7 +123,8 @@ public final class PlotOptions {
             else o.log = value;
             break;
           case "--k": case "--step": case "--scale": case "--tsv": case "--source-region": case "--query-region":
-          case "--source-track": case "--query-track": case "--track-types": case "--min-length": {
+          case "--source-track": case "--query-track": case "--track-types": case "--min-length":
+          case "--size": case "--colour": case "--title": {
             if (value == null) {
               if (i + 1 >= args.size()) throw new UsageException("option " + name + " needs a value");
               value = args.get(++i);
@@ -127,6 +142,14 @@ public final class PlotOptions {
             } else if (name.equals("--tsv")) {
               if (value.isEmpty()) throw new UsageException("option --tsv needs a file name");
               o.tsv = value;
+            } else if (name.equals("--title")) {
+              o.title = value;
+            } else if (name.equals("--colour")) {
+              if (!value.equals("counts") && !value.equals("enrichment"))
+                throw new UsageException("option --colour needs counts or enrichment, got '" + value + "'");
+              o.enrichment = value.equals("enrichment");
+            } else if (name.equals("--size")) {
+              o.size = number(name, value, 1, MAX_SIZE);
             } else if (name.equals("--k")) {
               o.k = number(name, value, 1, 32);
             } else if (name.equals("--step")) {

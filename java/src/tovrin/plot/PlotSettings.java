@@ -30,6 +30,8 @@ public final class PlotSettings {
   public long maxSourceBases = Plotter.MAX_AXIS;
   /** Most bases one query record may hold, likewise (a region of a longer one may still be plotted). */
   public long maxQueryRecordBases = PlotSize.MAX_QUERY;
+  /** The longer side of a plot in pixels when no scale is given (the command's --size). */
+  public long side = Plotter.TARGET_SIDE;
   /** Folder in which the temporary folder is made; null for java.io.tmpdir. */
   public String tmp;
   public Progress progress = what -> {};

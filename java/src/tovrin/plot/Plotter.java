@@ -104,7 +104,7 @@ public final class Plotter implements AutoCloseable {
   /**
    * The plot of the given regions (NAME or NAME:START-END, 1-based, inclusive;
    * none for every record in file order, but those shorter than
-   * settings.minLength) at scale bases per pixel (0 for about TARGET_SIDE
+   * settings.minLength) at scale bases per pixel (0 for about settings.side
    * pixels on the longer side, or the nearest scale that fits when many
    * records outgrow that), with the query records laid out along the source
    * when layout is set. Each axis is drawn on at most 5/4 of the pixels of its
@@ -125,7 +125,7 @@ public final class Plotter implements AutoCloseable {
     int srcLeftOut = sourceRegions.isEmpty() ? leaveOutShort(srcSegs, source) : 0;
     int qryLeftOut = queryRegions.isEmpty() ? leaveOutShort(qrySegs, query) : 0;
     if (scale <= 0) {
-      scale = autoScale(Axis.bases(srcSegs), Axis.bases(qrySegs));
+      scale = autoScale(Axis.bases(srcSegs), Axis.bases(qrySegs), settings.side);
       // Many records, each on a pixel of its own, can outgrow the plot at that
       // scale: then the nearest that fits, if any (else check says why none does).
       int fitting = PlotSize.fits(srcSegs, qrySegs, scale) ? scale : PlotSize.suggestion(srcSegs, qrySegs, scale);
@@ -156,8 +156,14 @@ public final class Plotter implements AutoCloseable {
 
   /** Bases per pixel so that the longer side of the plot is about TARGET_SIDE pixels. */
   public static int autoScale(long sourceBases, long queryBases) {
+    return autoScale(sourceBases, queryBases, TARGET_SIDE);
+  }
+
+  /** Bases per pixel so that the longer side of the plot is about side pixels. */
+  public static int autoScale(long sourceBases, long queryBases, long side) {
     long longest = Math.max(sourceBases, queryBases);
-    return (int) Math.max(1, Math.min(Integer.MAX_VALUE, (longest + TARGET_SIDE - 1) / TARGET_SIDE));
+    side = Math.max(1, side);
+    return (int) Math.max(1, Math.min(Integer.MAX_VALUE, (longest + side - 1) / side));
   }
 
   /** Indexes the source segments joined, then compares each query segment alone. */

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The performance run: libTovrin's engine path against the tools users pick
 # instead, on one bacterial genome pair, plus a scaling run over larger sources,
-# and (opt-in, SERIES=chrom) a series of simulated repeat-rich chromosome pairs.
+# and (opt-in) two series of simulated pairs: repeat-rich chromosomes (SERIES=chrom)
+# and human-like whole genomes (SERIES=human).
 #
 #   bash bench/run.sh
 #   SERIES=chrom bash bench/run.sh      # the chromosome series alone (about 20 minutes)
+#   SERIES=human HUMAN_SIZES=0.25G bash bench/run.sh   # one stage of the human-like series
 #
 # Fetches the genomes, installs the peers (emboss, mummer, minimap2) and GNU
 # time if missing, builds a Release tree (build-bench), then runs every tool
@@ -13,7 +15,8 @@
 #
 # Environment:
 #   SERIES="pair scaling"   what to run, any of: pair (the bacterial pair and its
-#                    targets), scaling (the scaling series), chrom (the chromosome series)
+#                    targets), scaling (the scaling series), chrom (the chromosome series),
+#                    human (the human-like genome series)
 #   RUNS=5           rounds of the fast tools (median of these)
 #   DOTTUP_RUNS=1    rounds that include EMBOSS dottup (~90 s and ~8 GB a run); 0 skips it
 #   SCALING=1        0 drops scaling from SERIES
@@ -32,6 +35,15 @@
 #                    address space (heap, class space, code cache) that it never touches
 #   CHROM_TOOLS="native native_thinned java minimap2"   the runs of the series
 #   NICE=10          niceness of the series runs (the machine may be shared)
+#   HUMAN_SIZES="0.25G 1G 3.1G"  sizes of the human-like pairs (bench_simulate_human SIZE);
+#                    the series may run in stages, one size at a time
+#   HUMAN_SEED=1     simulator seed; a pair already in .cache/bench/human from the same
+#                    seed and simulator sources is kept
+#   HUMAN_TOOLS="dotplot minimap2"   the runs of the human series
+#   HUMAN_MM2_THREADS="1 2"          minimap2 -x asm5 -t N runs, each capped at
+#   HUMAN_TIMEOUT=45m                (timeout; reported as "not finished")
+#   HUMAN_RSS_LIMIT_GB=(RAM - 2)     a run whose resident memory (with its children)
+#                    passes this is stopped and reported as "did not fit"; no address-space limit
 #   SOURCE=, QUERY=  another pair (default NTUH-K2044.fa, first two records, vs Klebs_Kp1084.fa)
 #   TOVRIN_BENCH_BUILD=dir   build folder (default build-bench)
 # Results: the table on standard output, and a copy with every raw measurement
@@ -51,6 +63,12 @@ CHROM_LIMIT_GB=${CHROM_LIMIT_GB:-16}
 CHROM_JAVA_LIMIT_GB=${CHROM_JAVA_LIMIT_GB:-$((CHROM_LIMIT_GB + 8))}
 CHROM_TOOLS=" ${CHROM_TOOLS:-native native_thinned java minimap2} "
 NICE=${NICE:-10}
+HUMAN_SIZES=${HUMAN_SIZES:-"0.25G 1G 3.1G"}
+HUMAN_SEED=${HUMAN_SEED:-1}
+HUMAN_TOOLS=" ${HUMAN_TOOLS:-dotplot minimap2} "
+HUMAN_MM2_THREADS=${HUMAN_MM2_THREADS:-"1 2"}
+HUMAN_TIMEOUT=${HUMAN_TIMEOUT:-45m}
+HUMAN_RSS_LIMIT_GB=${HUMAN_RSS_LIMIT_GB:-$(awk '$1=="MemTotal:" {printf "%d", $2/1048576 - 2}' /proc/meminfo)}
 SCALING_MBP=${SCALING_MBP:-"1 5 10 100"}
 SCALING_RUNS=${SCALING_RUNS:-3}
 PEERS=" ${PEERS:-minimap2 mummer dottup} "
@@ -78,7 +96,7 @@ fi
 bash scripts/fetch-data.sh >/dev/null
 
 # --- build (Release) ----------------------------------------------------------
-targets=(bench_engine_path bench_make_scaling_data bench_simulate_repeats Tovrin java_classes)
+targets=(bench_engine_path bench_make_scaling_data bench_simulate_repeats bench_simulate_human Tovrin java_classes)
 mkdir -p "$work"
 # A build folder configured from another source folder is started afresh.
 cached=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
@@ -347,5 +365,100 @@ if [[ $SERIES == *" chrom "* ]]; then
         | awk 'n < 15 && /^ +[0-9.]+%/ {print substr($0, 1, 150); n++}' | sed 's/ *$//'
     } | tee -a "$report"
   fi
+fi
+# --- human-like genome series -------------------------------------------------------
+# Whole-genome pairs from bench_simulate_human (24 records in human karyotype
+# proportions; satellites, interspersed families, segmental duplications; the query
+# with small differences, inversions and translocations), bin/dotplot at its default
+# scale and minimap2 -x asm5, with no address-space limit: a watchdog stops a run
+# whose resident memory passes HUMAN_RSS_LIMIT_GB instead.
+if [[ $SERIES == *" human "* ]]; then
+  hdir=$work/human
+  mkdir -p "$hdir"
+  hseries=$raw/human.tsv   # size tool wall_s peak_kb cpu_s status
+  : > "$hseries"
+  # The pairs depend on the seed and the simulator's sources, nothing else.
+  hkey="seed $HUMAN_SEED, simulator $(cat bench/simulate_human.cpp bench/human/*.h bench/human/*.cpp | md5sum | cut -c1-16)"
+  hlimit_kb=$((HUMAN_RSS_LIMIT_GB * 1024 * 1024))
+  # Resident kB of a process and all its descendants.
+  tree_rss() {
+    ps -eo pid=,ppid=,rss= | awk -v root="$1" '
+      { parent[$1] = $2; rss[$1] = $3 }
+      END { for (p in parent) { q = p; while (q in parent && q != root) q = parent[q]; if (q == root) s += rss[p] } print s + 0 }'
+  }
+  # measure_human SIZE NAME CMD...: timed, watched for memory; a line in $hseries.
+  measure_human() {
+    local size=$1 name=$2; shift 2
+    local t=$raw/human-$size-$name.time err=$raw/human-$size-$name.err st=0 over=0 peak=0 rss pid
+    /usr/bin/time -f '%e %M %U %S' -o "$t" "$@" >/dev/null 2>"$err" &
+    pid=$!
+    while kill -0 "$pid" 2>/dev/null; do
+      sleep 1
+      rss=$(tree_rss "$pid")
+      [ "$rss" -le "$peak" ] || peak=$rss
+      if [ "$rss" -gt "$hlimit_kb" ]; then
+        over=1
+        say "$name at $size: resident memory ${rss} kB passes ${HUMAN_RSS_LIMIT_GB} GB, stopping it"
+        for p in $(ps -eo pid=,ppid= | awk -v root="$pid" '{parent[$1] = $2} END {for (p in parent) {q = parent[p]; while (q in parent && q != root) q = parent[q]; if (q == root) print p}}'); do
+          kill -TERM "$p" 2>/dev/null || true
+        done
+        break
+      fi
+    done
+    wait "$pid" || st=$?
+    local status=ok
+    if [ "$over" = 1 ]; then status="did not fit"
+    elif [ "$st" = 124 ]; then status="not finished"
+    elif [ "$st" != 0 ]; then status="failed ($st): $({ grep -v '^Command exited' "$err" || true; } | tail -1 | cut -c1-100)"
+    fi
+    if [ -s "$t" ] && tail -1 "$t" | grep -q '^[0-9.]* [0-9]* [0-9.]* [0-9.]*$'; then
+      tail -1 "$t" | awk -v s="$size" -v n="$name" -v st="$status" '{printf "%s\t%s\t%s\t%s\t%.2f\t%s\n", s, n, $1, $2, $3 + $4, st}' >> "$hseries"
+    else  # stopped before /usr/bin/time could report: the watchdog's own peak
+      printf '%s\t%s\t-\t%s\t-\t%s\n' "$size" "$name" "$peak" "$status" >> "$hseries"
+    fi
+    [ "$status" = ok ] || say "$name at $size: $status"
+  }
+  {
+    echo
+    echo "Human-like genome series (bench_simulate_human --seed $HUMAN_SEED): bin/dotplot at its default scale (k 32, step 10),"
+    echo "  minimap2 -x asm5 capped at $HUMAN_TIMEOUT; wall, CPU = user + system and peak RSS from /usr/bin/time, no address-space"
+    echo "  limit; a run whose resident memory passes $HUMAN_RSS_LIMIT_GB GB is stopped (\"did not fit\")."
+  } | tee -a "$report"
+  for size in $HUMAN_SIZES; do
+    src=$hdir/human-$size-src.fa qry=$hdir/human-$size-qry.fa stamp=$hdir/human-$size.stamp
+    if [ -f "$stamp" ] && [ "$(head -1 "$stamp")" = "$hkey" ] && [ -f "$src" ] && [ -f "$qry" ]; then
+      say "human-like pair $size: kept from an earlier run ($hkey)"
+      gen="kept from an earlier run; $(sed -n 's/^wrote .* in /generated in /p' "$stamp")"
+    else
+      rm -f "$stamp"
+      say "human-like pair $size: generating into $hdir"
+      /usr/bin/time -f '%e %M %U %S' -o "$raw/human-$size-generate.time" "$build/bench/bench_simulate_human" \
+        --seed "$HUMAN_SEED" --truth "$hdir/human-$size-truth.tsv" "$size" "$src" "$qry" 2>"$raw/human-$size-generate.err" \
+        || { cat "$raw/human-$size-generate.err" >&2; exit 1; }
+      { echo "$hkey"; cat "$raw/human-$size-generate.err"; } > "$stamp"
+      gen=$(sed -n 's/^wrote .* in /generated in /p' "$stamp")
+    fi
+    before=$(cut -d' ' -f1-3 /proc/loadavg)
+    [[ $HUMAN_TOOLS == *" dotplot "* ]] && measure_human "$size" dotplot env TOVRIN_BUILD="$build" bash bin/dotplot "$src" "$qry" "$raw/human-$size.png"
+    if [[ $HUMAN_TOOLS == *" minimap2 "* ]]; then
+      for th in $HUMAN_MM2_THREADS; do
+        measure_human "$size" "minimap2-t$th" timeout "$HUMAN_TIMEOUT" minimap2 -x asm5 -t "$th" "$src" "$qry"
+      done
+    fi
+    after=$(cut -d' ' -f1-3 /proc/loadavg)
+    {
+      echo "  $size: $gen"
+      sed -n 's/^\(source\|query\): /    \1: /p' "$stamp"
+      echo "    load average before/after: $before / $after"
+      if awk -F'\t' -v s="$size" '$1 == s {n++} END {exit !n}' "$hseries"; then
+        printf '    %-26s %-14s %9s %9s %9s\n' tool status "wall s" "CPU s" "peak MB"
+      fi
+      awk -F'\t' -v s="$size" '$1 == s {
+          n = $2 == "dotplot" ? "bin/dotplot" : "minimap2 -x asm5 -t " substr($2, 11)
+          printf "    %-26s %-14s %9s %9s %9.1f\n", n, $6, $3, $5, $4 / 1024 }' "$hseries"
+    } | tee -a "$report"
+  done
+  # Stages add to one table kept beside the pairs.
+  awk -v d="$(date -u +%Y-%m-%dT%H:%MZ)" -v k="$hkey" '{print d "\t" k "\t" $0}' "$hseries" >> "$hdir/results.tsv"
 fi
 say "raw measurements and this report: $raw"

@@ -1,12 +1,14 @@
 #include "engine/Tovrin.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <string>
 
 #include "engine/LookupMemo.h"
+#include "kmer/BaseLetters.h"
 #include "kmer/HugePages.h"
 
 namespace {
@@ -76,14 +78,14 @@ bool Echoed(int pos) { return pos >= 350001 && pos <= 599999; }
 // lookups, then every hit of the new ones, dropped or not. The lines are kept
 // for the Java application (see docs/compatibility.md). A lookup of many
 // locations whose k-mer and count came before is settled from its summary.
-int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool bugLines) {
+long long SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool bugLines) {
     const size_t from = bugLines || fresh == 0 ? 0 : fresh - 1;  // the hit before the first new one
     const HitLookup* firstNew = list.mLookups.data() + fresh;
     const bool sameK = list.mMerSize == Mer::mMerSize;
     const uint32_t revBit = list.mRevBit;
     LineBlock lines;
     LookupMemo<HitSummary> memo(MemoSlotBitsFor(list.mLookups.size() - from));
-    int removed = 0;
+    long long removed = 0;  // a count of hits: no int bounds it
     size_t kept = 0;
     int maxSource = list.mMaxSourcePos, maxQuery = list.mMaxQueryPos;
     // The word of the hit before, kept or dropped; none before the first.
@@ -116,7 +118,7 @@ int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool
                 prev = memoised->mLast | revBit;
                 if (!isNew) return;
                 const uint32_t keptHere = memoised->mKeptAfterFirst + (firstDropped ? 0 : 1);
-                removed += static_cast<int>(memoised->mHits - keptHere);
+                removed += memoised->mHits - keptHere;
                 kept += keptHere;
                 if (keptHere == 0) return;
                 int most = memoised->mMaxAfterFirst;
@@ -152,14 +154,14 @@ int SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool
 const size_t kLookupsAhead = 16;
 
 // Looks up, in increasing order, the query positions below end that visit(pos,
-// value) accepts; visit sees every position. The forward value and the value of
-// the reverse complement are rolled together one base at a time, exactly as
-// Mer(query, pos) packs them (code (c >> 1) & 3 for every character, N and all;
-// the complement of a code is code ^ 2), so no k-mer is rebuilt from k
-// characters; a query N is thus looked up as G (kept for the Java application;
-// see docs/compatibility.md). Accepted positions wait in a small ring while
-// what their lookups read is fetched: the lookups otherwise wait on memory.
-// k is 1..32; end + k - 1 bases lie inside the query.
+// value) accepts and whose k-mer holds base letters only (A, C, G, T, U in
+// either case: kmer/BaseLetters.h); visit sees every position. The forward
+// value and the value of the reverse complement are rolled together one base
+// at a time, with the codes of Mer (the complement of a code is code ^ 2), so
+// no k-mer is rebuilt from k characters; the last character that is not a
+// base letter marks the positions whose k-mer holds it. Accepted positions wait
+// in a small ring while what their lookups read is fetched: the lookups
+// otherwise wait on memory. k is 1..32; end + k - 1 bases lie inside the query.
 template <class Visit>
 void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end, int k, Visit visit, HitList& fwd,
                   HitList& rev) {
@@ -168,20 +170,29 @@ void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end
         uint64_t mRev;
         int mPos;
     };
+    if (end == 0) return;
     Pending ring[kLookupsAhead];
     size_t head = 0, pending = 0;
     const char* bases = query.mBases.data();
     const uint64_t mask = Mer::Mask();
     const int top = 2 * (k - 1);
-    const size_t basesRead = end + static_cast<size_t>(k) - 1;
+    // f: the k-mer ending at the last base rolled in; r: its reverse complement
+    // in the low 2k bits (older bases above them, masked off when looked up).
     uint64_t f = 0, r = 0;
-    for (size_t i = 0; i < basesRead; ++i) {
-        const uint64_t code = (static_cast<unsigned char>(bases[i]) >> 1) & 3u;
+    size_t basesFrom = 0;  // first position whose k-mer may hold base letters only
+    auto roll = [&](size_t i) {
+        const unsigned letter = BaseLetterCode(bases[i]);
+        basesFrom = letter == kNotABase ? i + 1 : basesFrom;
+        const uint64_t code = letter & 3u;
         f = (f >> 2) | (code << top);
-        r = ((r << 2) | (code ^ 2u)) & mask;
-        if (i + 1 < static_cast<size_t>(k)) continue;
-        const size_t pos = i + 1 - static_cast<size_t>(k);
-        if (!visit(pos, f)) continue;
+        r = (r << 2) | (code ^ 2u);
+    };
+    const size_t last = static_cast<size_t>(k) - 1;  // position pos's k-mer ends on base pos + last
+    for (size_t i = 0; i < last; ++i) roll(i);
+    for (size_t pos = 0; pos < end; ++pos) {
+        roll(pos + last);
+        if (!visit(pos, f) || pos < basesFrom) continue;
+        const uint64_t rv = r & mask;
         if (pending == kLookupsAhead) {
             const Pending& p = ring[head];
             Record(index, p.mFwd, p.mPos, fwd);
@@ -190,8 +201,8 @@ void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end
             --pending;
         }
         index.PrefetchValue(f);
-        index.PrefetchValue(r);
-        ring[(head + pending) % kLookupsAhead] = Pending{f, r, static_cast<int>(pos)};
+        index.PrefetchValue(rv);
+        ring[(head + pending) % kLookupsAhead] = Pending{f, rv, static_cast<int>(pos)};
         ++pending;
         // Half-way through the ring the slots requested above have arrived: fetch
         // what they point to.
@@ -213,15 +224,11 @@ void LookupRolled(const SourceMerIndex& index, const Sequence& query, size_t end
 // Every step-th position below end.
 void Tovrin::CompareSampledQuery(const Sequence& query, size_t end, size_t step, HitList& fwd, HitList& rev) {
     if (end == 0) return;
-    const int k = Mer::mMerSize;
-    if (k < 1 || k > 32) {  // no k-mer of such a length is ever found
-        for (size_t pos = 0; pos < end; pos += step) ReportProgress(pos);
-        return;
-    }
-    size_t untilNext = 0;  // positions to the next sampled one
+    // untilNext counts the positions to the next sampled one. It is the
+    // visitor's own, held by value, so that it can stay in a register.
     LookupRolled(
-        mSourceIndex, query, end, k,
-        [&](size_t pos, uint64_t) {
+        mSourceIndex, query, end, Mer::mMerSize,
+        [untilNext = size_t(0), step](size_t pos, uint64_t) mutable {
             if (untilNext != 0) {
                 --untilNext;
                 return false;
@@ -237,18 +244,9 @@ void Tovrin::CompareSampledQuery(const Sequence& query, size_t end, size_t step,
 // is taken once per position on the rolled value.
 void Tovrin::CompareThinnedQuery(const Sequence& query, size_t end, HitList& fwd, HitList& rev) {
     if (end == 0) return;
-    const int k = Mer::mMerSize;
-    if (k < 1 || k > 32) {  // no rolling value for a length the k-mer cannot hold, and no hit
-        for (size_t pos = 0; pos < end; ++pos) {
-            ReportProgress(pos);
-            // Built for the thinning test as ever: Mer reports a k-mer the query cannot hold.
-            (void)Mer(query, static_cast<int>(pos)).Value();
-        }
-        return;
-    }
     const uint64_t modulus = mThinModulus, remainder = mThinRemainder;
     LookupRolled(
-        mSourceIndex, query, end, k,
+        mSourceIndex, query, end, Mer::mMerSize,
         [&](size_t pos, uint64_t value) {
             ReportProgress(pos);
             return value % modulus == remainder;
@@ -291,10 +289,12 @@ void Tovrin::CompareQueries(bool thinned) {
         const Sequence& query = Queries.mSeqs[q];
         const size_t len = query.mBases.size();
         std::cout << "Query.size=" << len << std::endl;
-        // Positions below len - 31: the last one still holds a whole 32-base k-mer.
-        // A query of 31 bases or fewer has none. The bound is 31 whatever k is
-        // (kept for the Java application; see docs/compatibility.md).
-        const size_t end = len > 31 ? len - 31 : 0;
+        // Every position 0 .. len - k, the last one's k-mer ending on the last base;
+        // a query shorter than k has none. Positions are ints: a query of more
+        // than 2^31 bases is looked up no further than position INT_MAX.
+        const size_t end = k >= 1 && k <= 32 && len >= static_cast<size_t>(k)
+                               ? std::min<size_t>(len - static_cast<size_t>(k) + 1, size_t(INT_MAX) + 1)
+                               : 0;
         // Sampled: room for one lookup per visited position, so the lists never
         // move while they grow (pages never written stay unused). Thinned lists
         // grow as needed: few positions pass the test, and a reserve sized for
@@ -316,7 +316,7 @@ void Tovrin::CompareQueries(bool thinned) {
         else
             CompareSampledQuery(query, end, step, fwd, rev);
         std::cout << "done." << std::endl;
-        int removed = SettleLookups(mSourceIndex, fwd, freshFwd, !thinned);
+        long long removed = SettleLookups(mSourceIndex, fwd, freshFwd, !thinned);
         std::cout << "Removing redundant entries..." << std::flush;
         removed += SettleLookups(mSourceIndex, rev, freshRev, false);
         std::cout << removed << " removed." << std::endl;

@@ -97,6 +97,6 @@ void ForEachHit(const SourceMerIndex& index, const HitList& list, size_t from, F
 }
 
 // The kept hits of a list as hit records, in list order: mLocation, mQueryPos,
-// mCount as the lookup recorded it, the fourth field 0. For tests and tools;
+// mCount as the lookup recorded it (at most INT_MAX), the fourth field 0. For tests and tools;
 // the engine's own passes use ForEachHit.
 MerSearchResultVec<SingleSourceMerLocation> ExpandHits(const SourceMerIndex& index, const HitList& list);

@@ -35,18 +35,18 @@ void IntensityMap::Reserve(size_t n) {
     if (2 * n > mCounts.size()) Rehash(SlotsFor(n));
 }
 
-void IntensityMap::Add(const Coord& c, int n) {
+void IntensityMap::Add(const Coord& c, uint64_t n) {
     const uint64_t key = Pack(c);
     size_t j = Slot(c);
     while (mCounts[j] != 0) {
         if (mKeys[j] == key) {
-            mCounts[j] += n;
+            mCounts[j] = AddPixelCount(mCounts[j], n);
             return;
         }
         j = (j + 1) & mMask;
     }
     mKeys[j] = key;
-    mCounts[j] = n;
+    mCounts[j] = AddPixelCount(0, n);
     if (2 * ++mSize > mCounts.size()) Rehash(mCounts.size() * 2);
 }
 

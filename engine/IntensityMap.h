@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/PixelCount.h"
+
 // A whole-plot pixel: row on the query axis, column on the source axis.
 struct Coord {
     int mY;
@@ -24,12 +26,14 @@ struct eqCoord {
 // Hit count per non-empty pixel. Open addressing with linear probing over two
 // flat arrays (packed key, count): 12 bytes a slot, no allocation per pixel.
 // A slot is free when its count is 0, since stored pixels always count >= 1.
+// Counts saturate at kMaxPixelCount (engine/PixelCount.h), the largest a Java
+// int holds: exact up to it, never wrapped.
 class IntensityMap {
 public:
     explicit IntensityMap(size_t bucketHint = 100);
 
     // Adds n (>= 1) to the count of c, inserting c when absent.
-    void Add(const Coord& c, int n = 1);
+    void Add(const Coord& c, uint64_t n = 1);
     // Count of c, or 0 when absent; never inserts.
     int Get(const Coord& c) const;
     // Removes every pixel; keeps the slot arrays for reuse.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/FastDivide.h"
+#include "engine/PixelCount.h"
 
 namespace {
 
@@ -85,12 +86,14 @@ void Tovrin::InitPixels2() {
         Table<int>& t = mPixels[q];
         // Every kept hit has its cell as long as k is what the lookups were made
         // with; the check keeps a changed k from writing outside the table.
-        auto add = [&t](size_t row, size_t col, int n) {
-            if (row < static_cast<size_t>(t.mRows) && col < static_cast<size_t>(t.mCols)) t.mData[row][col] += n;
+        // Cells saturate at kMaxPixelCount, as the whole-plot maps do.
+        auto add = [&t](size_t row, size_t col, uint64_t n) {
+            if (row < static_cast<size_t>(t.mRows) && col < static_cast<size_t>(t.mCols))
+                t.mData[row][col] = AddPixelCount(t.mData[row][col], n);
         };
         // One cell update per run of consecutive hits on the same cell.
         size_t runRow = 0, runCol = 0;
-        int n = 0;
+        uint64_t n = 0;
         const HitLookup* colOf = nullptr;
         size_t col = 0;
         ForEachHit(mSourceIndex, FwdHitsVec[q], 0, [&](const HitLookup& lookup, uint32_t word, bool dropped) {
@@ -125,11 +128,12 @@ int Tovrin::GetCols(int q) {
     return 0;
 }
 
+// Saturates at INT_MAX: a sum of many queries' rows need not fit an int.
 int Tovrin::GetTotalRows() {
-    int total = 0;
+    long long total = 0;
     const int queries = GetNumQueries();
     for (int q = 0; q < queries; ++q) total += GetRows(q);
-    return total;
+    return static_cast<int>(std::min<long long>(total, INT_MAX));
 }
 
 // A cell outside the table is reported and read as 0; the engine stays usable

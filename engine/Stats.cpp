@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <climits>
 #include <iostream>
+
+namespace {
+int SaturatedInt(long long v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
+}  // namespace
 
 // Sizes the plot from the last comparison. Maxima are taken over the forward
 // hits of every list; the per-query rows over every query. When queries were
 // re-read since the comparison the two counts differ: that is reported on
 // standard error and each pass stays within its own list. The "HEY" line is
-// kept for the Java application (see docs/compatibility.md).
+// kept for the Java application (see docs/compatibility.md). The totals and
+// sizes are ints that Java reads: beyond INT_MAX they saturate there.
 void Tovrin::ComputeStats() {
     const size_t lists = FwdHitsVec.size();
     const size_t queries = Queries.mSeqs.size();
@@ -32,8 +38,8 @@ void Tovrin::ComputeStats() {
     long long rows = 0, querySize = 0;
     for (size_t q = 0; q < queries; ++q) {
         const size_t len = Queries.mSeqs[q].mBases.size();
-        mQueryRowStart[q] = static_cast<int>(rows);
-        mQueryRows[q] = static_cast<int>(len / scale + 1);
+        mQueryRowStart[q] = SaturatedInt(rows);
+        mQueryRows[q] = SaturatedInt(static_cast<long long>(len / scale + 1));
         rows += mQueryRows[q];
         querySize += static_cast<long long>(len);
     }
@@ -42,12 +48,12 @@ void Tovrin::ComputeStats() {
 
     mMaxSourceIdx = maxSource;
     mMaxQueryIdx = maxQuery;
-    mTotalQuerySize = static_cast<int>(querySize);
-    mTotalSourceSize = static_cast<int>(sourceSize);
+    mTotalQuerySize = SaturatedInt(querySize);
+    mTotalSourceSize = SaturatedInt(sourceSize);
     std::cout << "TotalQuerySize=" << mTotalQuerySize << std::endl;
     std::cout << "TotalSourceSize=" << mTotalSourceSize << std::endl;
-    mWindowWidth = mTotalSourceSize / mScale + 1;
-    mWindowHeight = mTotalQuerySize / mScale + 1;
+    mWindowWidth = SaturatedInt(static_cast<long long>(mTotalSourceSize) / mScale + 1);
+    mWindowHeight = SaturatedInt(static_cast<long long>(mTotalQuerySize) / mScale + 1);
     std::cout << "WindowWidth=" << mWindowWidth << std::endl;
     std::cout << "WindowHeight=" << mWindowHeight << std::endl;
     std::cout << "done." << std::endl;

@@ -20,6 +20,8 @@ Tovrin::Tovrin()
       mRevIntensityMap(100),
       mSourceIndex(100) {
     Mer::mMerSize = 32;
+    // A k-mer holding anything but A, C, G, T or U is never indexed (see kmer/BaseLetters.h).
+    mSourceIndex.mBasesOnly = true;
 }
 
 // Every container is a member held by value and releases itself.

@@ -7,6 +7,7 @@
 
 #include "engine/FastDivide.h"
 #include "engine/LookupMemo.h"
+#include "engine/PixelCount.h"
 
 namespace {
 
@@ -14,13 +15,13 @@ namespace {
 // the map when the row changes: the lookups of a list come in query order,
 // so a row's hits arrive together and each of its pixels costs one map
 // update. Columns past the array (none while k is what the lookups were made
-// with) go to the map directly.
+// with) go to the map directly. The row's counts saturate as the map's do.
 class RowCounts {
 public:
     RowCounts(IntensityMap& map, size_t cols) : mMap(map), mCounts(cols, 0) {}
     ~RowCounts() { Flush(); }
     // Adds n hits at column x of row y.
-    void Add(int y, uint32_t x, int n) {
+    void Add(int y, uint32_t x, uint64_t n) {
         if (n == 0) return;
         if (y != mY) {
             Flush();
@@ -31,7 +32,7 @@ public:
             return;
         }
         if (mCounts[x] == 0) mTouched.push_back(x);
-        mCounts[x] += n;
+        mCounts[x] = AddPixelCount(mCounts[x], n);
     }
     void Flush() {
         for (uint32_t x : mTouched) {
@@ -113,11 +114,11 @@ void Tovrin::InitPixels() {
                             ++run;
                             return;
                         }
-                        if (run != 0) row.Add(y, static_cast<uint32_t>(runX), static_cast<int>(run));
+                        if (run != 0) row.Add(y, static_cast<uint32_t>(runX), run);
                         runX = x;
                         run = 1;
                     });
-                    if (run != 0) row.Add(y, static_cast<uint32_t>(runX), static_cast<int>(run));
+                    if (run != 0) row.Add(y, static_cast<uint32_t>(runX), run);
                     return;
                 }
                 ColumnRuns fresh;
@@ -150,7 +151,7 @@ void Tovrin::InitPixels() {
                 for (uint32_t j = 0; j < memoised->mRuns; ++j) {
                     uint32_t n = static_cast<uint32_t>(r[j]);
                     if (j == 0 && (memoised->mFirst | revBit) == prev) --n;  // the first hit repeats the one before
-                    row.Add(y, static_cast<uint32_t>(r[j] >> 32), static_cast<int>(n));
+                    row.Add(y, static_cast<uint32_t>(r[j] >> 32), n);
                 }
                 prev = memoised->mLast | revBit;
                 if (memoised != &fresh) return;

@@ -1,8 +1,10 @@
 // Source index stream loads (sampled and thinned) with k, step, modulus and the
 // record range from the front of the input, then forward and reverse lookups of
 // the query made from the same text, positions at and past both ends included,
-// the same in an index squeezed to share buckets and fingerprints.
+// the same in an index squeezed to share buckets and fingerprints; with a bit of
+// the mode, both are the engine's index, which holds base letters only.
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include "fuzz/FuzzSupport.h"
@@ -33,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     squeezed.mMap.mFingerprintBits = (mode >> 1) & 1;
     squeezed.mMap.mMaxBits = 1 + ((mode >> 2) & 1);
     for (SourceMerIndex* x : {&index, &squeezed}) {
+        x->mBasesOnly = (mode >> 3) & 1;  // the engine's index: base letters only
         std::istringstream in(text);
         if (mode & 1)
             x->AddToHashMapThinned(in, first, last, mod, rem);
@@ -56,6 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         squeezed.FindRevMerLocations(query, pos, same);
     }
     for (const auto& h : hits) FUZZ_CHECK(h.mLocation.mPos < total);
+    if (index.mBasesOnly) {
+        // Every hit's query k-mer holds base letters only.
+        for (const auto& h : hits)
+            for (int i = 0; i < Mer::mMerSize; ++i)
+                FUZZ_CHECK(std::strchr("AaCcGgTtUu", query.mBases[size_t(h.mQueryPos + i)]) != nullptr &&
+                           query.mBases[size_t(h.mQueryPos + i)] != 0);
+    }
     FUZZ_CHECK(same.size() == hits.size());
     for (size_t i = 0; i < hits.size(); ++i) {
         FUZZ_CHECK(same[i].mLocation.Word() == hits[i].mLocation.Word());

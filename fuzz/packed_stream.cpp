@@ -2,7 +2,9 @@
 // packed_stream) or, built with FUZZ_TRIM_LOW_QUAL, GetNextReadTrimLowQual
 // (packed_stream_trim), with a buffer size from the first input byte. Without
 // trimming, on text without NUL bytes, every read must be the model's
-// (StreamModel.h), base by base as 3-bit codes.
+// (StreamModel.h), base by base as 3-bit codes; and so must every read of the
+// engine's GetNextBaseRead, with every character but A, C, G, T and U (either
+// case) as N.
 #include <memory>
 #include <sstream>
 
@@ -54,5 +56,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int b = 0; b < got[i].mBaseSize; ++b)
             FUZZ_CHECK(got[i].Code(b) == ((static_cast<unsigned char>(model[i].mBases[b]) >> 1) & 7u));
     }
+
+    std::istringstream again(text);
+    buf[0] = '1';
+    buf[1] = 0;
+    for (size_t i = 0; i < model.size(); ++i) {
+        FUZZ_CHECK(!StreamDone(again));
+        FUZZ_CHECK(GetNextBaseRead(read, again, buf.get(), bufSize));
+        FUZZ_CHECK(read.mName == model[i].mName);
+        FUZZ_CHECK(read.mBaseSize == static_cast<int>(model[i].mBases.size()));
+        for (int b = 0; b < read.mBaseSize; ++b) {
+            const char* at = std::strchr("AaCcTtUuGg", model[i].mBases[b]);
+            const unsigned letter = at && *at ? unsigned(at - "AaCcTtUuGg") / 2 : 5;  // A C T U G, or none
+            FUZZ_CHECK(read.Code(b) == (letter == 5 ? 7u : letter == 4 ? 3u : letter == 3 ? 2u : letter));
+        }
+    }
+    FUZZ_CHECK(StreamDone(again));
     return 0;
 }

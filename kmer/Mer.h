@@ -28,7 +28,7 @@ public:
     // The k-mer spelled by all of s (exactly k residues).
     explicit Mer(const Sequence& s);
     // Residues start .. start+k-1; N/X and every other character packed by (c >> 1) & 3
-    // (N as G: kept for the Java application; see docs/compatibility.md).
+    // (N as G; the dot-plot engine never looks such a k-mer up: kmer/BaseLetters.h).
     Mer(const Sequence& s, int start);
     // The same; bad = true at the first N, n, X or x (words then hold the bases before it).
     Mer(const Sequence& s, int start, bool& bad);

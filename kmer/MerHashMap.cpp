@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "kmer/BaseLetters.h"
 #include "kmer/MerScan.h"
 #include "kmer/StreamRead.h"
 #include "sequence/Sequence.h"
@@ -141,7 +142,10 @@ void MerHashMap<HashF, Location>::StreamLoad(std::istream& in, int first, int la
     do {
         mReads.mSeqs.emplace_back();
         Sequence3Bit& read = mReads.mSeqs.back();
-        read.GetNextRead(in, buf, kSeqBuf2Size);
+        if (mBasesOnly)
+            GetNextBaseRead(read, in, buf, kSeqBuf2Size);
+        else
+            read.GetNextRead(in, buf, kSeqBuf2Size);
         mReadSizes.push_back(read.mBaseSize);
         mReadNames.push_back(read.mName);
         ++i;
@@ -203,7 +207,7 @@ void MerHashMap<HashF, Location>::FindValueLocations(uint64_t key, int pos, uint
     auto put = [&](uint32_t loc) {
         hit->mLocation = Location::FromWord(loc | revBit);
         hit->mQueryPos = pos;
-        hit->mCount = int(count);
+        hit->mCount = count > uint32_t(INT_MAX) ? INT_MAX : int(count);
         hit->mReserved = 0;
         ++hit;
     };
@@ -218,11 +222,17 @@ size_t MerHashMap<HashF, Location>::CountValueLocations(uint64_t value) const {
 
 namespace {
 // The query k-mer at pos exists: k in 1..32 and the k bases lie inside the
-// query. When they do not, the constructor's size error is reported.
-bool QueryMerFits(const Sequence& query, int pos) {
+// query. When they do not, the constructor's size error is reported. With
+// basesOnly it must also hold base letters only.
+bool QueryMerFits(const Sequence& query, int pos, bool basesOnly) {
     const int k = Mer::mMerSize;
     if (k < 1 || k > 32) return false;
-    if (pos >= 0 && (long long)query.mBases.size() - pos >= k) return true;
+    if (pos >= 0 && (long long)query.mBases.size() - pos >= k) {
+        if (!basesOnly) return true;
+        for (int i = 0; i < k; ++i)
+            if (BaseLetterCode(query.mBases[size_t(pos) + size_t(i)]) == kNotABase) return false;
+        return true;
+    }
     Mer report(query, pos);
     return false;
 }
@@ -231,7 +241,7 @@ bool QueryMerFits(const Sequence& query, int pos) {
 template <class HashF, class Location>
 void MerHashMap<HashF, Location>::FindMerLocations(const Sequence& query, int pos,
                                                    MerSearchResultVec<Location>& out) const {
-    if (!QueryMerFits(query, pos)) return;
+    if (!QueryMerFits(query, pos, mBasesOnly)) return;
     const Mer mer(query, pos);
     FindValueLocations(mer.Value(), pos, 0, out);
 }
@@ -239,7 +249,7 @@ void MerHashMap<HashF, Location>::FindMerLocations(const Sequence& query, int po
 template <class HashF, class Location>
 void MerHashMap<HashF, Location>::FindRevMerLocations(const Sequence& query, int pos,
                                                       MerSearchResultVec<Location>& out) const {
-    if (!QueryMerFits(query, pos)) return;
+    if (!QueryMerFits(query, pos, mBasesOnly)) return;
     Mer mer(query, pos);
     mer.ReverseComplement();
     FindValueLocations(mer.Value(), pos, kLocationRevBit, out);

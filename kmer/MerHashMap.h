@@ -47,7 +47,7 @@ template <class L>
 struct MerSearchResult {
     L mLocation;    // stored location; mRev set for reverse-complement hits
     int mQueryPos;  // query position looked up
-    int mCount;     // locations the k-mer had in the index at lookup time
+    int mCount;     // locations the k-mer had in the index at lookup time (at most INT_MAX)
     int mReserved;  // 0
 };
 
@@ -65,6 +65,12 @@ public:
     std::vector<std::string> mReadNames;  // mName of each loaded read
     std::vector<int> mReadSizes;          // mBaseSize of each loaded read
     int mMaxLocations;                    // most locations kept per k-mer; INT_MAX keeps all
+    // Set: the index holds real bases only, as the dot-plot engine needs. Stream
+    // loads then store every character but A, C, G, T and U (either case) as N,
+    // so that no k-mer holding one is indexed, and FindMerLocations and
+    // FindRevMerLocations find nothing for a query k-mer holding one. Clear (the
+    // default), every character packs by its own bits, N as G in a query k-mer.
+    bool mBasesOnly = false;
 
     explicit MerHashMap(size_t bucketHint = 100);
 
@@ -94,7 +100,8 @@ public:
 
     // Append one hit per stored location of the query k-mer at pos (forward), or
     // of its reverse complement (mRev set); nothing when absent, or when the
-    // k-mer does not lie inside the query (the size error is reported).
+    // k-mer does not lie inside the query (the size error is reported), or
+    // (mBasesOnly) when it holds a character other than a base letter.
     void FindMerLocations(const Sequence& query, int pos, MerSearchResultVec<Location>& out) const;
     void FindRevMerLocations(const Sequence& query, int pos, MerSearchResultVec<Location>& out) const;
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "kmer/BaseLetters.h"
 #include "sequence/Sequence.h"
 
 namespace {
@@ -66,30 +67,44 @@ void Sequence3Bit::ReserveBases(size_t n) {
     if (need > mWords.capacity()) mWords.reserve(std::max(need, mWords.capacity() * 3 / 2));
 }
 
-void Sequence3Bit::AppendChars(const char* s, size_t n) {
+namespace {
+
+// Appends n characters of s to r, each packed as code(c).
+template <class Code>
+void AppendCodes(Sequence3Bit& r, const char* s, size_t n, Code code) {
     // A read holds at most INT_MAX bases (positions are ints); anything beyond is not stored.
-    if (n > size_t(INT_MAX - mBaseSize)) n = size_t(INT_MAX - mBaseSize);
+    if (n > size_t(INT_MAX - r.mBaseSize)) n = size_t(INT_MAX - r.mBaseSize);
     if (n == 0) return;
-    ReserveBases(n);
+    r.ReserveBases(n);
     while (n > 0) {
-        if (mSlot > 9) {
-            ++mWordIndex;
-            mSlot = 0;
+        if (r.mSlot > 9) {
+            ++r.mWordIndex;
+            r.mSlot = 0;
         }
-        if (size_t(mWordIndex) >= mWords.size()) mWords.resize(size_t(mWordIndex) + 1, 0u);
-        uint32_t w = mWords[mWordIndex];
-        size_t take = size_t(10 - mSlot);
+        if (size_t(r.mWordIndex) >= r.mWords.size()) r.mWords.resize(size_t(r.mWordIndex) + 1, 0u);
+        uint32_t w = r.mWords[r.mWordIndex];
+        size_t take = size_t(10 - r.mSlot);
         if (take > n) take = n;
         for (size_t j = 0; j < take; ++j) {
-            const int shift = 3 * (mSlot + int(j));
-            w = (w & ~(7u << shift)) | (CharCode(s[j]) << shift);
+            const int shift = 3 * (r.mSlot + int(j));
+            w = (w & ~(7u << shift)) | (code(s[j]) << shift);
         }
-        mWords[mWordIndex] = w;
-        mSlot += int(take);
-        mBaseSize += int(take);
+        r.mWords[r.mWordIndex] = w;
+        r.mSlot += int(take);
+        r.mBaseSize += int(take);
         s += take;
         n -= take;
     }
+}
+
+}  // namespace
+
+void Sequence3Bit::AppendChars(const char* s, size_t n) {
+    AppendCodes(*this, s, n, [](char c) { return CharCode(c); });
+}
+
+void Sequence3Bit::AppendBases(const char* s, size_t n) {
+    AppendCodes(*this, s, n, [](char c) { return uint32_t(BaseLetterCode(c)); });
 }
 
 void Sequence3Bit::ConcatenateCString(const char* s) { AppendChars(s, std::strlen(s)); }

@@ -46,6 +46,10 @@ public:
     void Concatenate(const Sequence3Bit& other);        // other's codes unchanged
     // Appends n characters of s (NULs included); the bulk form behind the above.
     void AppendChars(const char* s, size_t n);
+    // The same, but A, C, G, T and U (either case) alone keep their codes and
+    // every other character is stored as N (kmer/BaseLetters.h): the engine's
+    // source, whose k-mers holding anything but a base are never indexed.
+    void AppendBases(const char* s, size_t n);
 
     // dest becomes the reversed read (name and description emptied); dest may be this read.
     void Reverse(Sequence3Bit& dest) const;

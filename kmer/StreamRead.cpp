@@ -99,14 +99,18 @@ void ReportTrim(const char* buf, char c, long e, size_t lenBefore) {
 // Appends a piece of a line longer than the buffer (len characters of buf),
 // holding back its last characters for which isTail is true until the rest of
 // the line shows whether they are trailing white space.
+// How a reader packs the characters it appends: AppendChars, or AppendBases.
+using AppendFn = void (Sequence3Bit::*)(const char*, size_t);
+
 template <class IsTail>
-void AppendHoldingTail(Sequence3Bit& r, std::string& held, const char* buf, size_t len, IsTail isTail) {
+void AppendHoldingTail(Sequence3Bit& r, std::string& held, const char* buf, size_t len, IsTail isTail,
+                       AppendFn append = &Sequence3Bit::AppendChars) {
     size_t t = len;
     while (t > 0 && isTail(buf[t - 1])) --t;
     if (t > 0) {
-        r.AppendChars(held.data(), held.size());
+        (r.*append)(held.data(), held.size());
         held.clear();
-        r.AppendChars(buf, t);
+        (r.*append)(buf, t);
     }
     held.append(buf + t, len - t);
 }
@@ -124,7 +128,8 @@ void DropLineEndCR(char* buf) {
 // longer than the buffer is continued piece by piece; blanks and tabs at the end
 // of a piece are held back until the line shows whether they are trailing.
 // Returns false at an embedded NUL, keeping what was appended.
-bool AppendPlainLine(Sequence3Bit& r, std::istream& in, char* buf, int bufSize, bool partial, long got) {
+bool AppendPlainLine(Sequence3Bit& r, std::istream& in, char* buf, int bufSize, bool partial, long got,
+                     AppendFn append) {
     std::string held;
     long lineStart = 0;
     for (;;) {
@@ -134,15 +139,15 @@ bool AppendPlainLine(Sequence3Bit& r, std::istream& in, char* buf, int bufSize, 
             DropLineEndCR(buf);
             const size_t left = TrimTrailing(buf, lineStart, [&](char c, long e, size_t) { ReportPlain(buf, c, e); });
             if (left > 0) {
-                r.AppendChars(held.data(), held.size());
-                r.AppendChars(buf, left);
+                (r.*append)(held.data(), held.size());
+                (r.*append)(buf, left);
             } else {
                 for (size_t j = held.size(); j-- > 0;)
                     ReportPlain(buf, held[j], lineStart - long(held.size()) + long(j));
             }
             return true;
         }
-        AppendHoldingTail(r, held, buf, len, IsBlankOrTab);
+        AppendHoldingTail(r, held, buf, len, IsBlankOrTab, append);
         lineStart += long(len);
         partial = ReadLinePiece(in, buf, bufSize, got);
     }
@@ -205,10 +210,9 @@ void AppendTrimmedLine(Sequence3Bit& r, std::istream& in, char* buf, int bufSize
     }
 }
 
-}  // namespace
-
-bool Sequence3Bit::GetNextRead(std::istream& in, char* buf, int bufSize) {
-    ClearBases();
+// GetNextRead, its characters packed by append.
+bool ReadPlainRecord(Sequence3Bit& r, std::istream& in, char* buf, int bufSize, AppendFn append) {
+    r.ClearBases();
     if (bufSize < 2) {
         // No room for a character: end the stream so that callers' loops stop.
         if (bufSize == 1) buf[0] = 0;
@@ -216,7 +220,7 @@ bool Sequence3Bit::GetNextRead(std::istream& in, char* buf, int bufSize) {
         return true;
     }
     if (buf[0] == '1') ReadHeaderLine(in, buf, bufSize);
-    ParseHeader(*this, buf);
+    ParseHeader(r, buf);
     for (;;) {
         long got;
         const bool partial = ReadLinePiece(in, buf, bufSize, got);
@@ -225,7 +229,7 @@ bool Sequence3Bit::GetNextRead(std::istream& in, char* buf, int bufSize) {
             const size_t len = std::strlen(buf);
             if (len > 0 && long(len) < Stored(in, got, partial)) return false;
         } else {
-            if (!AppendPlainLine(*this, in, buf, bufSize, partial, got)) return false;
+            if (!AppendPlainLine(r, in, buf, bufSize, partial, got, append)) return false;
             // After a line longer than the buffer, buf holds the line's last piece,
             // which is bases even when it starts with '>': it must not end the read.
             if (partial && buf[0] == '>') buf[0] = 0;
@@ -233,8 +237,18 @@ bool Sequence3Bit::GetNextRead(std::istream& in, char* buf, int bufSize) {
         if (StreamDone(in) || buf[0] == '>') break;
     }
     // Keep only the words in use: a read may be held for the life of an index.
-    if (mWords.capacity() > mWords.size() + mWords.size() / 8) mWords.shrink_to_fit();
+    if (r.mWords.capacity() > r.mWords.size() + r.mWords.size() / 8) r.mWords.shrink_to_fit();
     return true;
+}
+
+}  // namespace
+
+bool Sequence3Bit::GetNextRead(std::istream& in, char* buf, int bufSize) {
+    return ReadPlainRecord(*this, in, buf, bufSize, &Sequence3Bit::AppendChars);
+}
+
+bool GetNextBaseRead(Sequence3Bit& read, std::istream& in, char* buf, int bufSize) {
+    return ReadPlainRecord(read, in, buf, bufSize, &Sequence3Bit::AppendBases);
 }
 
 bool Sequence3Bit::GetNextReadTrimLowQual(std::istream& in, char* buf, int bufSize) {

@@ -33,6 +33,11 @@
 
 #include "kmer/Sequence3Bit.h"
 
+// GetNextRead, except that only A, C, G, T and U (either case) keep their
+// codes: every other character of the sequence lines is stored as N
+// (Sequence3Bit::AppendBases). The engine's source loads read this way.
+bool GetNextBaseRead(Sequence3Bit& read, std::istream& in, char* buf, int bufSize);
+
 // Reads one line (without its '\n') into buf, at most bufSize - 1 characters and
 // a terminating NUL. Returns true when the line did not fit: buf then holds the
 // first piece and the rest of the line is still in the stream (the stream is

@@ -3,7 +3,9 @@
 set -euo pipefail
 pkgs=(g++ cmake make openjdk-17-jdk-headless libgtest-dev libbenchmark-dev junit5
       clang libclang-rt-14-dev clang-format-14 dpkg-dev xz-utils
-      fontconfig fonts-dejavu-core)  # fonts: the dot-plot command draws axis labels headless
+      fontconfig fonts-dejavu-core  # the one font of the figures (PNG, SVG, PDF)
+      libpdfbox2-java libfontbox2-java libcommons-logging-java  # PDF figures
+      poppler-utils)  # tests read the PDF figures with pdfinfo, pdftotext, pdfimages, pdftoppm
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

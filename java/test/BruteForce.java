@@ -14,15 +14,16 @@ import java.util.Map;
  * (forward) or to its reverse complement (reverse) become hits; then repeats
  * are dropped and hits binned into pixels.
  *
- * The rules it follows: k-mer value = 2-bit codes (c >> 1) & 3, base i in bits
- * 2i and 2i+1; the source is its first two records, indexed at every start
- * position below length - k whose k bases have no 3-bit code (c >> 1) & 7 of 4
- * or more; queries are looked up at positions 0, step, 2 step, ... below
- * length - 31 (thinned: every position, and only k-mers whose value is a
- * multiple of 11, the same test on the source); hits of one query in lookup
- * order, the locations of one k-mer in source order; a hit repeating the
- * source position and strand of the hit before it is dropped; a hit's pixel
- * is ((source position + k) / scale, (query position + k) / scale).
+ * The rules it follows: a base letter is A, C, G, T or U in either case (U
+ * standing for T), and a k-mer holding any other character is neither indexed
+ * nor looked up; k-mer value = base i's code (A 0, C 1, T 2, G 3) in bits 2i
+ * and 2i+1; the source is its first two records, indexed at every start
+ * position below length - k; queries are looked up at positions 0, step,
+ * 2 step, ... up to length - k (thinned: every position, and only k-mers
+ * whose value is a multiple of 11, the same test on the source); hits of one
+ * query in lookup order, the locations of one k-mer in source order; a hit
+ * repeating the source position and strand of the hit before it is dropped; a
+ * hit's pixel is ((source position + k) / scale, (query position + k) / scale).
  */
 final class BruteForce {
   /** A FASTA record: name and bases. */
@@ -78,9 +79,27 @@ final class BruteForce {
     return recs;
   }
 
+  /** A 0, C 1, T 2, G 3 (either case, U as T), or -1 for any other character. */
+  static int code(byte c) {
+    switch (c) {
+      case 'A': case 'a': return 0;
+      case 'C': case 'c': return 1;
+      case 'T': case 't': case 'U': case 'u': return 2;
+      case 'G': case 'g': return 3;
+      default: return -1;
+    }
+  }
+
+  /** True when the k characters from pos are all base letters. */
+  static boolean basesOnly(byte[] s, int pos, int k) {
+    for (int i = 0; i < k; ++i) if (code(s[pos + i]) < 0) return false;
+    return true;
+  }
+
+  /** The value of a k-mer of base letters. */
   static long value(byte[] s, int pos, int k) {
     long v = 0;
-    for (int i = 0; i < k; ++i) v |= (long) ((s[pos + i] >> 1) & 3) << (2 * i);
+    for (int i = 0; i < k; ++i) v |= (long) code(s[pos + i]) << (2 * i);
     return v;
   }
 
@@ -103,9 +122,7 @@ final class BruteForce {
     for (Rec r : source) {
       byte[] b = r.bases();
       for (int p = 0; p < b.length - k; ++p) {
-        boolean bad = false;
-        for (int i = 0; i < k && !bad; ++i) bad = ((b[p + i] >> 1) & 7) >= 4;
-        if (bad) continue;
+        if (!basesOnly(b, p, k)) continue;
         long v = value(b, p, k);
         if (thinned && !thin(v)) continue;
         vals[m] = v;
@@ -125,7 +142,8 @@ final class BruteForce {
     for (Rec q : queries) {
       byte[] b = q.bases();
       List<long[]> fwd = new ArrayList<>(), rev = new ArrayList<>();  // {location word, query position}
-      for (long p = 0; p < (long) b.length - 31; p += thinned ? 1 : step) {
+      for (long p = 0; p + k <= b.length; p += thinned ? 1 : step) {
+        if (!basesOnly(b, (int) p, k)) continue;
         long v = value(b, (int) p, k);
         if (thinned && !thin(v)) continue;
         addHits(sortedVals, order, pos, v, 0, (int) p, fwd);

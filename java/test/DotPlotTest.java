@@ -17,7 +17,7 @@ import javax.imageio.ImageIO;
 import org.junit.jupiter.api.Test;
 import tovrin.cli.DotPlot;
 import tovrin.input.TempDir;
-import tovrin.render.PlotRenderer;
+import tovrin.render.FigureLayout;
 import tovrin.render.TsvWriter;
 
 /**
@@ -188,7 +188,7 @@ class DotPlotTest {
   /** Coloured pixels of the plot area (above the legend): {row, column, forward?} per pixel. */
   static List<int[]> ink(BufferedImage img) {
     List<int[]> out = new ArrayList<>();
-    for (int y = 0; y < img.getHeight() - PlotRenderer.BOTTOM; ++y)
+    for (int y = 0; y < img.getHeight() - FigureLayout.BOTTOM; ++y)
       for (int x = 0; x < img.getWidth(); ++x) {
         int rgb = img.getRGB(x, y) & 0xffffff, red = rgb >> 16, blue = rgb & 0xff;
         if (blue > red + 40) out.add(new int[] {y, x, 1});
@@ -296,6 +296,10 @@ class DotPlotTest {
         {"--source-region", first + ":0-10", fa, fa, png},
         {"--query-region", first + ":10-" + (len + 1), fa, fa, png},
         {"--query-region", first + ":20-10", fa, fa, png},
+        {"--colour", "rainbow", fa, fa, png},
+        {"--size", "0", fa, fa, png},
+        {"--size=9000", fa, fa, png},
+        {fa, fa, tmp.resolve("x.jpg").toString()},
     };
     String[] messages = {
         "dotplot: unknown option '--bogus' (see dotplot --help)",
@@ -310,6 +314,10 @@ class DotPlotTest {
         "dotplot: source region '" + first + ":0-10' is outside " + first + " (1-" + len + ")",
         "dotplot: query region '" + first + ":10-" + (len + 1) + "' is outside " + first + " (1-" + len + ")",
         "dotplot: query region '" + first + ":20-10' is outside " + first + " (1-" + len + ")",
+        "dotplot: option --colour needs counts or enrichment, got 'rainbow' (see dotplot --help)",
+        "dotplot: option --size needs a whole number from 1 to 8192, got '0' (see dotplot --help)",
+        "dotplot: option --size needs a whole number from 1 to 8192, got '9000' (see dotplot --help)",
+        "dotplot: cannot write '" + tmp.resolve("x.jpg") + "': the picture must end in .png, .svg or .pdf",
     };
     for (int i = 0; i < lines.length; ++i) {
       Object[] r = launch(lines[i]);
@@ -317,6 +325,42 @@ class DotPlotTest {
       assertEquals(messages[i] + "\n", r[2]);
     }
     assertFalse(Files.exists(Paths.get(png)));
+    assertFalse(Files.exists(tmp.resolve("x.jpg")));
+  }
+
+  /**
+   * The picture's format by its name, through the launcher: SVG and PDF with
+   * the title given, --size choosing the scale; without PDFBox on the class
+   * path a PDF is refused with one line naming the package, before any work.
+   */
+  @Test
+  void picturesInEachFormat() throws Exception {
+    Path source = tmp.resolve("s.fa"), query = tmp.resolve("q.fa");
+    writeFixture(source, query);
+    String svg = tmp.resolve("p.svg").toString(), pdf = tmp.resolve("p.PDF").toString();
+    Object[] r = launch("--size", "300", "--title", "A & B <1>", source.toString(), query.toString(), svg);
+    assertEquals(0, r[0], r[2].toString());
+    // 3300 source bases at --size 300: 11 bases a pixel.
+    assertTrue(r[1].toString().matches("dotplot: 3 source x 7 query records, \\d+ x \\d+ pixels of 11 bases, written to "
+        + java.util.regex.Pattern.quote(svg) + "\n"), r[1].toString());
+    String text = Files.readString(Paths.get(svg));
+    assertTrue(text.startsWith("<?xml") && text.contains(">A &amp; B &lt;1&gt;</text>"), "the title, escaped");
+    if (tovrin.render.FigureFile.pdfMissing() == null) {
+      r = launch("--colour", "enrichment", source.toString(), query.toString(), pdf);
+      assertEquals(0, r[0], r[2].toString());
+      assertTrue(new String(Files.readAllBytes(Paths.get(pdf)), StandardCharsets.ISO_8859_1).startsWith("%PDF-"));
+    }
+    // The same command in a JVM whose class path lacks PDFBox.
+    Path java = Paths.get(System.getProperty("java.home"), "bin", "java");
+    Process p = new ProcessBuilder(java.toString(), "-Djava.awt.headless=true", "-cp",
+        System.getProperty("tovrin.classes"), "tovrin.cli.DotPlot", source.toString(), query.toString(),
+        tmp.resolve("none.pdf").toString()).redirectErrorStream(true).start();
+    String out = new String(p.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+    assertTrue(p.waitFor(60, TimeUnit.SECONDS));
+    assertEquals(1, p.exitValue(), out);
+    assertEquals("dotplot: cannot write '" + tmp.resolve("none.pdf") + "': writing PDF needs PDFBox (Debian package "
+        + "libpdfbox2-java); write .png or .svg instead\n", out);
+    assertFalse(Files.exists(tmp.resolve("none.pdf")));
   }
 
   /** Runs the command through the launcher; returns {status, stdout, stderr}. */

@@ -185,23 +185,107 @@ class EngineTest {
     Path src = Paths.get(System.getProperty("tovrin.data", ""), "B_anthracis_Mslice.fa");
     Path qry = Paths.get(System.getProperty("tovrin.data", ""), "B_anthracis_contigs.fa");
     assumeTrue(Files.isRegularFile(src) && Files.isRegularFile(qry), "genomes not fetched");
-    final int scale = 400, k = 28, step = 3;
-    BruteForce.Result want = BruteForce.compute(BruteForce.read(src), BruteForce.read(qry), k, step, scale, false);
+    BruteForce.Result want = checkAgainstBruteForce(src, qry, 28, 3, 400, false);
     assertTrue(want.forwardHits > 1000 && want.reverseHits > 1000);
+  }
 
+  /**
+   * Records with gaps of N and n, IUPAC codes, U and lower case, in the source
+   * and in the queries, and records shorter and longer than 32, at several k:
+   * only k-mers of A, C, G, T and U are indexed and looked up, at every query
+   * position up to length - k.
+   */
+  @Test
+  void oddLettersAndQueryEndsMatchBruteForce() throws IOException {
+    Path dir = Files.createTempDirectory("tovrin-letters");
+    try {
+      String body = TinyPlot.randomBases(7, 2000);
+      StringBuilder s0 = new StringBuilder(body.substring(0, 600) + "G".repeat(40) + "C".repeat(40)
+          + body.substring(600, 900) + "N".repeat(50) + body.substring(900, 1600));
+      String odd = "RYSWKMBDHVNn7-*";
+      for (int i = 700, j = 0; i < 1200; i += 37, ++j) s0.setCharAt(i, odd.charAt(j % odd.length()));
+      for (int i = 1300; i < 1400; ++i) if (s0.charAt(i) == 'T') s0.setCharAt(i, 'U');
+      for (int i = 1400; i < 1500; ++i) s0.setCharAt(i, Character.toLowerCase(s0.charAt(i)));
+      Path src = dir.resolve("letters-src.fa"), qry = dir.resolve("letters-qry.fa");
+      TinyPlot.writeFasta(src, "s0", s0.toString(), "s1", body.substring(1700, 1725));
+      // What the source's odd letters used to be read as, (c >> 1) & 3.
+      StringBuilder packed = new StringBuilder();
+      for (int i = 690; i < 1250; ++i) packed.append("ACTG".charAt((s0.charAt(i) >> 1) & 3));
+      TinyPlot.writeFasta(qry,
+          "gapped", body.substring(100, 400) + "N".repeat(200) + body.substring(650, 850) + "n".repeat(120)
+              + TinyPlot.reverseComplement(body.substring(1000, 1200)),
+          "packed", packed.toString(),
+          "lettersCase", s0.substring(1280, 1520).toLowerCase() + s0.substring(1290, 1450).replace('U', 'T'),
+          "short20", body.substring(1800, 1820),
+          "short50", body.substring(1830, 1880),
+          "first", "NNNN");
+      long hits = 0;
+      for (int[] c : new int[][] {{8, 1, 0}, {16, 3, 0}, {31, 1, 1}, {32, 1, 0}, {32, 10, 0}}) {
+        BruteForce.Result want = checkAgainstBruteForce(src, qry, c[0], c[1], 50, c[2] == 1);
+        hits += want.forwardHits + want.reverseHits;
+      }
+      assertTrue(hits > 1000, "hits: " + hits);
+    } finally {
+      try (var files = Files.list(dir)) {
+        for (Path f : files.toList()) Files.delete(f);
+      }
+      Files.delete(dir);
+    }
+  }
+
+  /**
+   * A whole-plot pixel of more than 2^31 hits (a poly-A self-plot at one pixel)
+   * crosses the binding as 2147483647, the largest int.
+   */
+  @Test
+  void pixelBeyondTheLargestIntReadsTheLargestInt() throws IOException {
+    Path dir = Files.createTempDirectory("tovrin-poly-a");
+    Path src = dir.resolve("poly-a-src.fa"), qry = dir.resolve("poly-a-qry.fa");
     long e = MarluJNI.new_Tovrin();
     try {
-      MarluJNI.Tovrin_SetMerSize(e, k);
-      MarluJNI.set_Tovrin_mSampleIncrement(e, step);
-      MarluJNI.Tovrin_SetScale(e, scale);
+      TinyPlot.writeFasta(src, "a", "A".repeat(70200));
+      TinyPlot.writeFasta(qry, "q", "A".repeat(33000));
+      MarluJNI.set_Tovrin_mSampleIncrement(e, 1);
+      MarluJNI.Tovrin_SetScale(e, 1000000);
       MarluJNI.Tovrin_ReadSource__SWIG_1(e, src.toString());
       MarluJNI.Tovrin_ReadQueries__SWIG_1(e, qry.toString());
       MarluJNI.Tovrin_Compare(e);
       MarluJNI.Tovrin_ComputeStats(e);
       MarluJNI.Tovrin_InitPixels(e);
+      // 70,168 indexed locations times 32,969 looked-up positions.
+      assertEquals(Integer.MAX_VALUE, MarluJNI.Tovrin_GetIntensity2(e, 0, 0, 0));
+      assertEquals(0, MarluJNI.Tovrin_GetRevIntensity2(e, 0, 0, 0));
+    } finally {
+      MarluJNI.delete_Tovrin(e);
+      Files.deleteIfExists(src);
+      Files.deleteIfExists(qry);
+      Files.delete(dir);
+    }
+  }
+
+  /**
+   * Compares the engine, through the binding, with the brute force: every cell
+   * of every per-query table and every whole-plot pixel. Returns the brute force.
+   */
+  static BruteForce.Result checkAgainstBruteForce(Path src, Path qry, int k, int step, int scale, boolean thinned)
+      throws IOException {
+    String what = "k " + k + (thinned ? " thinned" : " step " + step) + ": ";
+    BruteForce.Result want = BruteForce.compute(BruteForce.read(src), BruteForce.read(qry), k, step, scale, thinned);
+    long e = MarluJNI.new_Tovrin();
+    try {
+      MarluJNI.Tovrin_SetMerSize(e, k);
+      MarluJNI.set_Tovrin_mSampleIncrement(e, step);
+      MarluJNI.Tovrin_SetScale(e, scale);
+      if (thinned) MarluJNI.Tovrin_ReadSourceThinned__SWIG_1(e, src.toString());
+      else MarluJNI.Tovrin_ReadSource__SWIG_1(e, src.toString());
+      MarluJNI.Tovrin_ReadQueries__SWIG_1(e, qry.toString());
+      if (thinned) MarluJNI.Tovrin_CompareThinned(e);
+      else MarluJNI.Tovrin_Compare(e);
+      MarluJNI.Tovrin_ComputeStats(e);
+      MarluJNI.Tovrin_InitPixels(e);
       MarluJNI.Tovrin_InitPixels2(e);
       int n = MarluJNI.Tovrin_GetNumQueries(e);
-      assertEquals(want.perQuery.size(), n);
+      assertEquals(want.perQuery.size(), n, what + "queries");
       for (int q = 0; q < n; ++q) {
         Map<Long, Integer> cells = want.perQuery.get(q);
         int rows = MarluJNI.Tovrin_GetRows(e, q), cols = MarluJNI.Tovrin_GetCols__SWIG_1(e, q);
@@ -209,10 +293,10 @@ class EngineTest {
         for (int y = 0; y < rows; ++y)
           for (int x = 0; x < cols; ++x) {
             int v = MarluJNI.Tovrin_GetIntensity(e, q, x, y);
-            assertEquals(cells.getOrDefault(((long) y << 32) | x, 0), v, "query " + q + " cell " + x + "," + y);
+            assertEquals(cells.getOrDefault(((long) y << 32) | x, 0), v, what + "query " + q + " cell " + x + "," + y);
             if (v != 0) ++found;
           }
-        assertEquals(cells.size(), found, "query " + q + ": every hit inside its table");
+        assertEquals(cells.size(), found, what + "query " + q + ": every hit inside its table");
       }
       int rows = MarluJNI.Tovrin_GetTotalRows2(e), cols = MarluJNI.Tovrin_GetCols2(e);
       int found = 0;
@@ -220,14 +304,15 @@ class EngineTest {
         for (int x = 0; x <= cols; ++x) {
           int f = MarluJNI.Tovrin_GetIntensity2(e, 0, x, y), rv = MarluJNI.Tovrin_GetRevIntensity2(e, 0, x, y);
           int[] c = want.pixels.getOrDefault(((long) y << 32) | x, new int[2]);
-          assertEquals(c[0], f, "forward " + x + "," + y);
-          assertEquals(c[1], rv, "reverse " + x + "," + y);
+          assertEquals(c[0], f, what + "forward " + x + "," + y);
+          assertEquals(c[1], rv, what + "reverse " + x + "," + y);
           if (f != 0 || rv != 0) ++found;
         }
-      assertEquals(want.pixels.size(), found);
+      assertEquals(want.pixels.size(), found, what + "pixels");
     } finally {
       MarluJNI.delete_Tovrin(e);
       MarluJNI.Tovrin_SetMerSize(0, 32);
     }
+    return want;
   }
 }

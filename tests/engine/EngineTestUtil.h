@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "BruteForceModel.h"
 #include "engine/Tovrin.h"
 
 // Standard output written while f runs.
@@ -20,10 +23,12 @@ std::string Stdout(F f) {
 inline std::string Fixture(const char* name) { return std::string(TOVRIN_FIXTURE_DIR) + "/" + name; }
 
 // A FASTA file in the test's temporary folder, removed when the object goes.
+// The name carries the process id: test programs running at the same time
+// (ctest -j, other build trees) must not write each other's files.
 class TempFasta {
 public:
     TempFasta(const std::string& name, const std::vector<std::pair<std::string, std::string>>& records)
-        : mPath(testing::TempDir() + name) {
+        : mPath(testing::TempDir() + std::to_string(getpid()) + "-" + name) {
         std::ofstream out(mPath);
         for (const auto& r : records) {
             out << '>' << r.first << '\n';
@@ -43,6 +48,13 @@ inline MerSearchResultVec<SingleSourceMerLocation> Fwd(const Tovrin& e, size_t q
 }
 inline MerSearchResultVec<SingleSourceMerLocation> Rev(const Tovrin& e, size_t q) {
     return ExpandHits(e.mSourceIndex, e.RevHitsVec[q]);
+}
+
+// Engine hits in the brute-force model's terms.
+inline model::Hits ModelHits(const MerSearchResultVec<SingleSourceMerLocation>& hits) {
+    model::Hits m;
+    for (const auto& h : hits) m.push_back(model::Hit{h.mLocation.Word(), h.mQueryPos, h.mCount});
+    return m;
 }
 
 // Drops every hit whose location word equals that of the hit before it, as the

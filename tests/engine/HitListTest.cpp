@@ -1,8 +1,8 @@
 // The engine keeps one entry per productive lookup and re-expands the hits in
-// every pass. Checked here against a plain model that holds every hit: the
-// toolkit's FindMerLocations per visited position, then each hit equal to the
-// one before it dropped, on sources where that happens within a lookup (the
-// same position in both records), across lookups, and in long repeats.
+// every pass. Checked here against the brute-force model, which holds every
+// hit, then drops each hit equal to the one before it, on sources where that
+// happens within a lookup (the same position in both records), across
+// lookups, and in long repeats.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,17 +17,6 @@
 namespace {
 
 using Hits = MerSearchResultVec<SingleSourceMerLocation>;
-
-// Every hit of the visited positions of query, in the engine's order, before any is dropped.
-void ModelLookups(const Tovrin& e, const Sequence& query, bool thinned, int step, Hits& fwd, Hits& rev) {
-    const size_t len = query.mBases.size();
-    const int end = len > 31 ? static_cast<int>(len - 31) : 0;
-    for (int pos = 0; pos < end; pos += thinned ? 1 : step) {
-        if (thinned && Mer(query, pos).Value() % 11 != 0) continue;
-        e.mSourceIndex.FindMerLocations(query, pos, fwd);
-        e.mSourceIndex.FindRevMerLocations(query, pos, rev);
-    }
-}
 
 // Record 0 holds a tandem array (a 37-base unit 40 times: k-mers of many
 // locations, and a run of them in one pixel), a unique stretch and its
@@ -86,7 +75,8 @@ TEST_P(EngineHits, EqualThePlainModel) {
     // query 1: the stretch's reverse complement and the array again.
     std::string q0 = r0.substr(280, 2000);
     for (size_t i = 700; i < q0.size(); i += 131) q0[i] = q0[i] == 'A' ? 'C' : 'A';
-    TempFasta q("hits-qry.fa", {{"q0", q0}, {"q1", r0.substr(2380, 700) + r0.substr(290, 800)}});
+    const std::vector<std::string> queries = {q0, r0.substr(2380, 700) + r0.substr(290, 800)};
+    TempFasta q("hits-qry.fa", {{"q0", queries[0]}, {"q1", queries[1]}});
 
     Tovrin e;
     Tovrin::SetMerSize(c.mK);
@@ -96,47 +86,51 @@ TEST_P(EngineHits, EqualThePlainModel) {
         c.mThinned ? e.ReadSourceThinned(s.Path()) : e.ReadSource(s.Path());
         e.ReadQueries(q.Path());
     });
+    model::Settings ms;
+    ms.mK = c.mK;
+    ms.mStep = c.mStep;
+    ms.mThinned = c.mThinned;
+    model::Index index(ms);
+    index.Load({r0, src.second});
     const size_t nq = e.Queries.mSeqs.size();
-    std::vector<Hits> fwd(nq), rev(nq);
-    int removedInAll = 0;
+    std::vector<model::Hits> fwd(nq), rev(nq);
+    long long removedInAll = 0;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        if (round == 2) Stdout([&] { c.mThinned ? e.ReadSourceThinned(s2.Path()) : e.ReadSource(s2.Path()); });
+        if (round == 2) {
+            Stdout([&] { c.mThinned ? e.ReadSourceThinned(s2.Path()) : e.ReadSource(s2.Path()); });
+            index.Load({r0.substr(250, 700)});
+        }
         std::string want = "Compare query to source...\n";
         for (size_t qi = 0; qi < nq; ++qi) {
             // Query 0 keeps its kept hits; the others start again.
             if (qi != 0) fwd[qi].clear(), rev[qi].clear();
-            ModelLookups(e, e.Queries.mSeqs[qi], c.mThinned, c.mStep, fwd[qi], rev[qi]);
-            const int removed = DropRepeats(fwd[qi]) + DropRepeats(rev[qi]);
+            index.Lookups(queries[qi], fwd[qi], rev[qi]);
+            const long long removed = model::DropRepeats(fwd[qi]) + model::DropRepeats(rev[qi]);
             removedInAll += removed;
-            want += "Query.size=" + std::to_string(e.Queries.mSeqs[qi].mBases.size()) + "\ndone.\n" +
-                    "Removing redundant entries..." + std::to_string(removed) + " removed.\n";
+            want += "Query.size=" + std::to_string(queries[qi].size()) + "\ndone.\n" + "Removing redundant entries..." +
+                    std::to_string(removed) + " removed.\n";
         }
         EXPECT_EQ(Stdout([&] { c.mThinned ? e.CompareThinned() : e.Compare(); }), want);
 
-        std::map<std::pair<int, int>, int> fwdPixels, revPixels;
-        std::vector<std::map<std::pair<int, int>, int>> cells(nq);
+        model::Pixels fwdPixels, revPixels;
+        std::vector<model::Pixels> cells(nq);  // row = source pixel, column = query pixel
         int maxSource = 0, maxQuery = 0;
         size_t hitsSeen = 0;
         Stdout([&] { e.ComputeStats(); });
         for (size_t qi = 0; qi < nq; ++qi) {
-            EXPECT_EQ(Words(Fwd(e, qi)), Words(fwd[qi])) << qi;
-            EXPECT_EQ(QueryPositions(Fwd(e, qi)), QueryPositions(fwd[qi])) << qi;
-            EXPECT_EQ(Counts(Fwd(e, qi)), Counts(fwd[qi])) << qi;
-            EXPECT_EQ(Words(Rev(e, qi)), Words(rev[qi])) << qi;
-            EXPECT_EQ(QueryPositions(Rev(e, qi)), QueryPositions(rev[qi])) << qi;
+            EXPECT_EQ(ModelHits(Fwd(e, qi)), fwd[qi]) << qi;
+            EXPECT_EQ(ModelHits(Rev(e, qi)), rev[qi]) << qi;
             EXPECT_EQ(e.FwdHitsVec[qi].size(), fwd[qi].size()) << qi;
+            model::AddPixels(fwd[qi], c.mK, 50, fwdPixels);
+            model::AddPixels(fwd[qi], c.mK, 50, cells[qi]);
+            model::AddPixels(rev[qi], c.mK, 50, revPixels);
             int maxHere = 0;
-            for (const auto& h : fwd[qi]) {
-                const int x = (static_cast<int>(h.mLocation.mPos) + c.mK) / 50, y = (h.mQueryPos + c.mK) / 50;
-                ++fwdPixels[{x, y}];
-                ++cells[qi][{x, y}];  // row = source pixel, column = query pixel
-                maxSource = std::max(maxSource, static_cast<int>(h.mLocation.mPos));
+            for (const model::Hit& h : fwd[qi]) {
+                maxSource = std::max(maxSource, static_cast<int>(h.mWord));
                 maxHere = std::max(maxHere, h.mQueryPos);
             }
             maxQuery = std::max(maxQuery, maxHere);
-            for (const auto& h : rev[qi])
-                ++revPixels[{(static_cast<int>(h.mLocation.mPos) + c.mK) / 50, (h.mQueryPos + c.mK) / 50}];
             EXPECT_EQ(e.mQueryMaxHitPos[qi], maxHere) << qi;
             hitsSeen += fwd[qi].size() + rev[qi].size();
         }

@@ -79,3 +79,26 @@ TEST(IntensityMap, MatchesOrderedMapThroughGrowth) {
     EXPECT_EQ(total, 200000);
     EXPECT_LE(2 * m.size(), m.bucket_count());
 }
+
+// A count is exact up to INT_MAX, the largest a Java int holds, and stays
+// there instead of wrapping, whatever the adds and through growth.
+TEST(IntensityMap, CountsSaturateAtIntMax) {
+    IntensityMap m;
+    m.Add(Coord{0, 0}, INT_MAX - 1);
+    m.Add(Coord{0, 0});
+    EXPECT_EQ(m.Get(Coord{0, 0}), INT_MAX);
+    m.Add(Coord{0, 0}, 5);
+    EXPECT_EQ(m.Get(Coord{0, 0}), INT_MAX);
+    m.Add(Coord{0, 1}, INT_MAX - 2);
+    m.Add(Coord{0, 1});
+    EXPECT_EQ(m.Get(Coord{0, 1}), INT_MAX - 1);
+    m.Add(Coord{0, 2}, uint64_t(1) << 40);  // a first add past the cap
+    m.Add(Coord{0, 3}, 3000000000u);
+    m.Add(Coord{0, 3}, 3000000000u);
+    for (int i = 0; i < 1000; ++i) m.Add(Coord{i + 10, i});  // grows the slot arrays
+    EXPECT_EQ(m.Get(Coord{0, 0}), INT_MAX);
+    EXPECT_EQ(m.Get(Coord{0, 1}), INT_MAX - 1);
+    EXPECT_EQ(m.Get(Coord{0, 2}), INT_MAX);
+    EXPECT_EQ(m.Get(Coord{0, 3}), INT_MAX);
+    EXPECT_EQ(m.Get(Coord{500, 490}), 1);
+}

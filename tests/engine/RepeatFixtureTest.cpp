@@ -18,6 +18,7 @@
 #include <sstream>
 #include <utility>
 
+#include "BruteForceModel.h"
 #include "EngineTestUtil.h"
 #include "kmer/Mer.h"
 
@@ -62,63 +63,21 @@ std::vector<std::string> ReadRecords(const std::string& path) {
     return recs;
 }
 
-uint64_t Value(const std::string& s, size_t pos, int k) {
-    uint64_t v = 0;
-    for (int i = 0; i < k; ++i) v |= uint64_t((s[pos + size_t(i)] >> 1) & 3) << (2 * i);
-    return v;
-}
-
-uint64_t ReverseComplement(uint64_t v, int k) {
-    uint64_t r = 0;
-    for (int j = 0; j < k; ++j) r |= (((v >> (2 * (k - 1 - j))) & 3) ^ 2) << (2 * j);
-    return r;
-}
-
-// Every k-mer pair of source and query, both strands: the source's first two
-// records indexed at each start below length - k without a base of 3-bit code 4
-// or more (thinned: value a multiple of 11); query positions 0, step, ... below
-// length - 31 (thinned: every one whose value passes the same test); locations in
-// source order; a hit repeating the location of the hit before it in its list
-// is dropped; a hit's pixel is ((source position + k) / scale, (query position + k) / scale).
+// The brute-force model (BruteForceModel.h) on the records read by hand.
 Plot BruteForce(const Setting& s, const std::string& source) {
     const std::vector<std::string> src = ReadRecords(source);
     const std::vector<std::string> qry = ReadRecords(Fixture("repeats-qry.fa"));
-    const int k = s.mK;
-    std::vector<std::pair<uint64_t, int>> index;  // (value, position), sorted: source order within a value
-    for (size_t r = 0; r < std::min<size_t>(2, src.size()); ++r) {
-        const std::string& b = src[r];
-        for (size_t p = 0; p + size_t(k) < b.size(); ++p) {
-            bool bad = false;
-            for (int i = 0; i < k && !bad; ++i) bad = ((b[p + size_t(i)] >> 1) & 7) >= 4;
-            const uint64_t v = bad ? 0 : Value(b, p, k);
-            if (!bad && (!s.mThinned || v % 11 == 0)) index.emplace_back(v, int(p));
-        }
-    }
-    std::stable_sort(index.begin(), index.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-
+    model::Settings ms;
+    ms.mK = s.mK;
+    ms.mStep = s.mStep;
+    ms.mThinned = s.mThinned;
+    model::Index index(ms);
+    index.Load(src);
+    const model::Plot m = model::Compare(index, qry, ms, s.mScale, false);
     Plot plot;
-    Pixels& px = plot.mPixels;
-    for (const std::string& q : qry) {
-        int lastFwd = -1, lastRev = -1;
-        auto add = [&](uint64_t v, size_t pos, int& last, bool rev) {
-            auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(v, INT32_MIN));
-            for (; it != index.end() && it->first == v; ++it) {
-                if (it->second == last) {
-                    ++plot.mRemoved;
-                    continue;
-                }
-                last = it->second;
-                auto& cell = px[{int((pos + size_t(k)) / size_t(s.mScale)), (it->second + k) / s.mScale}];
-                ++(rev ? cell.second : cell.first);
-            }
-        };
-        for (size_t pos = 0; pos + 31 < q.size(); pos += s.mThinned ? 1 : size_t(s.mStep)) {
-            const uint64_t v = Value(q, pos, k);
-            if (s.mThinned && v % 11 != 0) continue;
-            add(v, pos, lastFwd, false);
-            add(ReverseComplement(v, k), pos, lastRev, true);
-        }
-    }
+    for (long long removed : m.mRemoved) plot.mRemoved += removed;
+    for (const auto& p : m.mFwdPixels) plot.mPixels[{p.first.second, p.first.first}].first = int(p.second);
+    for (const auto& p : m.mRevPixels) plot.mPixels[{p.first.second, p.first.first}].second = int(p.second);
     return plot;
 }
 

@@ -137,6 +137,42 @@ TEST(MerHashMap, QueryNPacksAsG) {
     EXPECT_EQ(out[0].mLocation.mPos, 13u);
 }
 
+// The engine's index (mBasesOnly): a source k-mer holding anything but A, C, G,
+// T or U is not indexed (R, S, W, B, D and V would pack as bases), and a query
+// k-mer holding one is not looked up; U counts as T, either case.
+TEST(MerHashMap, BasesOnlyIndexesAndFindsBaseLettersOnly) {
+    MerSizeScope k(4);
+    struct Case {
+        const char* mQuery;
+        bool mReverse;
+        std::vector<int> mPlain, mBasesOnly;  // positions found
+    };
+    // ACGT at 0 and, as acgu, at 10; RSWB at 5, which packs as CCGC; ACNG at
+    // 15, never indexed; ACGG at 20.
+    const std::string fasta = ">r\nACGTARSWBAacguAACNGAACGGTT\n";
+    const Case cases[] = {
+        {"ACGT", false, {0, 10}, {0, 10}}, {"ACGU", false, {0, 10}, {0, 10}}, {"acgt", false, {0, 10}, {0, 10}},
+        {"RSWB", false, {5}, {}},          {"CCGC", false, {5}, {}},          {"ACGG", false, {20}, {20}},
+        {"ACNG", false, {20}, {}},  // N packs as G
+        {"NNNN", false, {}, {}},           {"CCGU", true, {20}, {20}},        {"CCNT", true, {20}, {}},
+    };
+    for (bool basesOnly : {false, true}) {
+        SourceMerIndex index;
+        index.mBasesOnly = basesOnly;
+        Load(index, fasta, 0, 0, 1);
+        for (const Case& c : cases) {
+            Hits out;
+            if (c.mReverse)
+                index.FindRevMerLocations(Plain(c.mQuery), 0, out);
+            else
+                index.FindMerLocations(Plain(c.mQuery), 0, out);
+            std::vector<int> found;
+            for (const auto& h : out) found.push_back(int(h.mLocation.mPos));
+            EXPECT_EQ(found, basesOnly ? c.mBasesOnly : c.mPlain) << c.mQuery << " basesOnly " << basesOnly;
+        }
+    }
+}
+
 TEST(MerHashMap, LookupOutsideTheQueryAppendsNothing) {
     MerSizeScope k(8);
     SourceMerIndex index;

@@ -136,6 +136,33 @@ TEST(GetNextRead, FailedStreamEndsLikeAnEmptyOne) {
     EXPECT_EQ(r.NumBases(), 0);
 }
 
+// The engine's source reader: A, C, G, T and U in either case keep their codes,
+// every other character is N (code 7); lines, line ends and trailing blanks
+// as GetNextRead reads them, a long line in pieces included.
+TEST(GetNextBaseRead, StoresEveryCharacterButABaseLetterAsN) {
+    const std::string odd = "RYSWKMBDHVNnXx7-*.";
+    const std::string longLine = std::string(150, 'R') + "acgu" + std::string(150, 'W');
+    std::istringstream in(">r d\nACGTU acgtu\t\n" + odd + "  \r\n" + longLine + "\n>s\nAS\r\n");
+    LineBuffer buf(100);
+    Sequence3Bit r;
+    EXPECT_TRUE(GetNextBaseRead(r, in, buf.Data(), buf.Size()));
+    EXPECT_EQ(r.mName, "r");
+    EXPECT_EQ(r.mDescription, "d");
+    EXPECT_EQ(Codes(r),
+              "01322"
+              "7"
+              "01322" +
+                  std::string(odd.size(), '7') + std::string(150, '7') + "0132" + std::string(150, '7'));
+    EXPECT_TRUE(GetNextBaseRead(r, in, buf.Data(), buf.Size()));
+    EXPECT_EQ(r.mName, "s");
+    EXPECT_EQ(Codes(r), "07");
+    // The toolkit's reader keeps each character's own code: R and S are C there.
+    std::istringstream again(">s\nAS\n");
+    LineBuffer buf2(100);
+    r.GetNextRead(again, buf2.Data(), buf2.Size());
+    EXPECT_EQ(Codes(r), "01");
+}
+
 TEST(GetNextReadTrimLowQual, KeepsUpperCaseUpToTheFirstLowQualityCharacter) {
     std::istringstream in(">r d\nacgtACGTac\nGTac\n>s\nAA\n");
     LineBuffer buf(100);

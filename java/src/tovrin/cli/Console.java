@@ -3,18 +3,23 @@ package tovrin.cli;
 import java.io.FileDescriptor;
 import java.io.FileOutputStream;
 import java.io.IOException;
+import java.io.OutputStream;
 import java.io.PrintStream;
 import java.lang.reflect.Field;
 import java.nio.charset.StandardCharsets;
+import tovrin.input.InputException;
+import tovrin.input.TempDir;
 
 /**
  * The command's console. The engine writes its own lines to the process's
  * standard output, which bin/dotplot sends to a log file or /dev/null; the
  * launcher keeps the user's real standard output open on another descriptor
- * and names it in the property tovrin.stdout.fd, so result lines go there.
- * Error lines go to standard error. When the launcher finds standard error to
- * be a terminal (property tovrin.progress=1), one progress line is shown
- * there, rewritten in place and cleared before any other line and at the end.
+ * and names it in the property tovrin.stdout.fd, so result lines go there,
+ * and so does an output named '-' (the result line then goes to standard
+ * error). Error lines go to standard error. When the launcher finds standard
+ * error to be a terminal (property tovrin.progress=1), one progress line is
+ * shown there, rewritten in place and cleared before any other line and at
+ * the end.
  */
 final class Console {
   /** Widest progress text written; a longer one would wrap and no longer be rewritten in place. */
@@ -22,14 +27,15 @@ final class Console {
   /** Least time between two progress writes, in milliseconds. */
   static final long INTERVAL = 100;
 
-  private final PrintStream out;
+  private final OutputStream out;
   private final PrintStream err;
   private final boolean tty;
+  private boolean resultsToErr;  // standard output takes an output
   private boolean shown;      // a progress line is on the screen
   private long lastWrite;
   private String lastText = "";
 
-  Console(PrintStream out, PrintStream err, boolean tty) {
+  Console(OutputStream out, PrintStream err, boolean tty) {
     this.out = out;
     this.err = err;
     this.tty = tty;
@@ -37,11 +43,11 @@ final class Console {
 
   /** The console bin/dotplot set up, or this JVM's stdout and stderr when run without it. */
   static Console open() {
-    PrintStream out = System.out;
+    OutputStream out = System.out;
     String fd = System.getProperty("tovrin.stdout.fd");
     if (fd != null && fd.matches("[0-9]{1,9}")) {
       FileOutputStream stream = descriptor(Integer.parseInt(fd));
-      if (stream != null) out = new PrintStream(stream, true, StandardCharsets.UTF_8);
+      if (stream != null) out = stream;  // unbuffered and raw, so that a failed write tells why
     }
     PrintStream err = new PrintStream(new FileOutputStream(FileDescriptor.err), true, StandardCharsets.UTF_8);
     Console c = new Console(out, err, "1".equals(System.getProperty("tovrin.progress")));
@@ -105,23 +111,47 @@ final class Console {
     shown = false;
   }
 
-  /** One line for the user on standard output. */
-  synchronized void result(String line) {
+  /** The user's standard output, for an output named '-'. */
+  OutputStream standardOutput() { return out; }
+
+  /** Result lines go to standard error from now on: standard output takes an output. */
+  synchronized void resultsOnStandardError() { resultsToErr = true; }
+
+  /** One line for the user on standard output; a line that cannot be written is a failure. */
+  synchronized void result(String line) throws InputException {
     done();
-    out.println(line);
-    out.flush();
+    say(line + "\n");
   }
 
-  /** A note for the user (with --verbose) on standard output, where the engine's own lines also go. */
+  /**
+   * A note for the user (with --verbose) on standard output, where the engine's
+   * own lines also go; one that cannot be written is dropped (the result line
+   * after it says why).
+   */
   synchronized void note(String line) {
-    result(line);
+    try {
+      result(line);
+    } catch (InputException ex) {
+      // reported with the result line
+    }
   }
 
   /** Text of several lines (the usage) on standard output, as it is. */
-  synchronized void help(String text) {
+  synchronized void help(String text) throws InputException {
     done();
-    out.print(text);
-    out.flush();
+    say(text);
+  }
+
+  private void say(String text) throws InputException {
+    OutputStream to = resultsToErr ? err : out;
+    try {
+      to.write(text.getBytes(StandardCharsets.UTF_8));
+      to.flush();
+      if (to instanceof PrintStream && ((PrintStream) to).checkError()) throw new IOException("write error");
+    } catch (IOException ex) {
+      throw new InputException("dotplot: cannot write to " + (resultsToErr ? "standard error" : "standard output")
+          + ": " + TempDir.reason(ex), 1);
+    }
   }
 
   /** One line for the user on standard error. */

@@ -6,22 +6,30 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.Arrays;
 import java.util.List;
-import javax.imageio.ImageIO;
 import tovrin.input.InputException;
 import tovrin.input.TempDir;
+import tovrin.output.OutputFailure;
+import tovrin.output.OutputTarget;
+import tovrin.output.Outputs;
+import tovrin.output.PendingOutput;
 import tovrin.plot.Axis;
 import tovrin.plot.Plot;
 import tovrin.plot.PlotGrid;
 import tovrin.plot.PlotSettings;
 import tovrin.plot.Plotter;
-import tovrin.render.PlotRenderer;
+import tovrin.input.Track;
+import tovrin.render.Figure;
+import tovrin.render.FigureFile;
+import tovrin.render.FigureLayout;
 import tovrin.render.TsvWriter;
 
 /**
- * The dot-plot command: dotplot [options] source.fa query.fa out.png
+ * The dot-plot command: dotplot [options] source.fa query.fa out.png|.svg|.pdf
  *
  * A thin shell over Plotter: reads the command line, checks the outputs before
- * any work, computes the plot and writes the picture and the table.
+ * any work, computes the plot, lays it out as a figure and writes the picture
+ * (in the format its name ends with) and the table, each through an
+ * OutputTarget, both committed only once both are complete.
  */
 public final class DotPlot {
   private DotPlot() {}
@@ -50,8 +58,23 @@ public final class DotPlot {
       console.help(PlotOptions.USAGE);
       return 0;
     }
-    Path outPath = OutputFile.check(o.out, o.source, o.query);
-    Path tsvPath = o.tsv == null ? null : OutputFile.check(o.tsv, o.source, o.query, o.out);
+    Outputs outputs = new Outputs(console.standardOutput()).avoid(o.source, o.query, o.log)
+        .avoid(o.sourceTracks.toArray(new String[0])).avoid(o.queryTracks.toArray(new String[0]));
+    if (o.verbose) outputs.refuseStandardOutput("standard output shows the engine's lines with --verbose");
+    else if (o.log != null && OutputTarget.STANDARD_OUTPUT_NAMES.contains(o.log))
+      outputs.refuseStandardOutput("standard output takes the engine's lines with --log " + o.log);
+    OutputTarget png = outputs.check(o.out);
+    OutputTarget tsv = o.tsv == null ? null : outputs.check(o.tsv);
+    if (png.isStandardOutput() || tsv != null && tsv.isStandardOutput()) console.resultsOnStandardError();
+    // A file's name says its format; a stream, device or standard output with a
+    // name that says none gets a PNG, as it always has.
+    FigureFile.Format format = FigureFile.formatOf(o.out);
+    if (format == null && (png.kind == OutputTarget.Kind.STREAM || png.isStandardOutput()))
+      format = FigureFile.Format.PNG;
+    if (format == null)
+      throw new InputException("dotplot: cannot write '" + o.out + "': " + FigureFile.FORMATS, 2);
+    if (format == FigureFile.Format.PDF && FigureFile.pdfMissing() != null)
+      throw new InputException("dotplot: cannot write '" + o.out + "': " + FigureFile.pdfMissing(), 1);
     PlotSettings settings = new PlotSettings();
     settings.k = o.k;
     settings.step = o.step;
@@ -59,7 +82,13 @@ public final class DotPlot {
     // Regions of a file too large to plot whole may still be plotted: then only they must fit.
     if (!o.sourceRegions.isEmpty()) settings.maxSourceBases = Long.MAX_VALUE;
     if (!o.queryRegions.isEmpty()) settings.maxQueryRecordBases = Long.MAX_VALUE;
+    settings.side = o.size;
     settings.progress = console::progress;
+    settings.sourceTracks = o.sourceTracks;
+    settings.queryTracks = o.queryTracks;
+    settings.trackTypes = o.trackTypes;
+    settings.gaps = !o.noGaps;
+    settings.minLength = o.minLength;
     settings.threads = o.threads;
     settings.memory = o.memory;
     if (o.verbose) settings.notes = console::note;
@@ -68,31 +97,71 @@ public final class DotPlot {
     try (TempDir tmp = TempDir.create(o.tmp);
          Plotter plotter = Plotter.open(o.source, o.query, settings, tmp)) {
       Plot plot = plotter.plot(o.sourceRegions, o.queryRegions, o.scale, o.layout);
-      write(o, plot, outPath, tsvPath, console);
+      write(o, plot, plotter.sourceTracks, plotter.queryTracks, format, png, tsv, console,
+          leftOut(o, plot, plotter.skippedTrackLines()));
     }
     return 0;
   }
 
-  static void write(PlotOptions o, Plot plot, Path outPath, Path tsvPath, Console con) throws InputException {
+  static void write(PlotOptions o, Plot plot, List<Track> sourceTracks, List<Track> queryTracks,
+      FigureFile.Format format, OutputTarget png, OutputTarget tsv, Console con, String leftOut)
+      throws InputException {
     con.progress("drawing");
-    PlotRenderer.Labels l = new PlotRenderer.Labels();
-    l.title = fileName(o.source) + " vs " + fileName(o.query) + "  (k=" + o.k
+    FigureLayout.Options l = new FigureLayout.Options();
+    l.title = o.title != null ? o.title : fileName(o.source) + " vs " + fileName(o.query) + "  (k=" + o.k
         + (o.thinned ? ", thinned" : ", step " + o.step) + (o.layout ? ", laid out along the source" : "") + ")";
+    l.enrichment = o.enrichment;
+    l.size = o.size;
+    l.sourceTracks = sourceTracks;
+    l.queryTracks = queryTracks;
     l.xTitle = "source: " + fileName(o.source) + records(plot.source.segments, !o.sourceRegions.isEmpty());
     l.yTitle = "query: " + fileName(o.query) + records(plot.query.segments, !o.queryRegions.isEmpty());
     long cells = 0;
+    PendingOutput table = null, picture = null;
     try {
-      if (tsvPath != null) cells = TsvWriter.write(plot.grid, plot.source, plot.query, tsvPath);
-      if (!ImageIO.write(PlotRenderer.render(plot.drawn(), plot.sourceLayout, plot.queryLayout, l), "png", outPath.toFile()))
-        throw new InputException("dotplot: no PNG writer available", 1);
+      if (tsv != null) {
+        table = tsv.open();
+        cells = TsvWriter.write(plot.grid, plot.source, plot.query, table);
+      }
+      Figure fig = FigureLayout.of(plot.drawn(), plot.sourceLayout, plot.queryLayout, l);
+      byte[] bytes = FigureFile.bytes(fig, format, l.title);
+      picture = png.open();
+      picture.write(bytes);
+      if (table != null) table.commit();
+      picture.commit();
     } catch (IOException ex) {
-      throw new InputException("dotplot: cannot write '" + o.out + "': " + TempDir.reason(ex), 1);
+      throw OutputFailure.asInput(ex);
+    } finally {
+      if (table != null) table.close();
+      if (picture != null) picture.close();
     }
     con.done();
     int nSrc = plot.source.segments.size(), nQry = plot.query.segments.size();
     con.result("dotplot: " + nSrc + " source x " + nQry + " query " + (nQry == 1 ? "record" : "records") + ", "
-        + plot.grid.width + " x " + plot.grid.height + " pixels of " + plot.scale() + " bases, written to " + outPath
-        + (tsvPath == null ? "" : ", " + cells + " cells to " + tsvPath) + capped(plot.grid.cappedCells));
+        + plot.sourceLayout.pixels + " x " + plot.queryLayout.pixels + " pixels of " + plot.scale()
+        + " bases, written to " + png.shownAs() + (tsv == null ? "" : ", " + cells + " cells to " + tsv.shownAs())
+        + capped(plot.grid.cappedCells) + leftOut);
+  }
+
+  /**
+   * What the result line says of what is not drawn as in the files: small
+   * records sharing a band, records shorter than --min-length, track lines on
+   * records the inputs do not have.
+   */
+  static String leftOut(PlotOptions o, Plot plot, int skippedTrackLines) {
+    StringBuilder b = new StringBuilder();
+    for (String axis : List.of("source", "query")) {
+      boolean src = axis.equals("source");
+      int grouped = Plot.grouped(src ? plot.sourceLayout : plot.queryLayout);
+      if (grouped > 0) b.append("; ").append(grouped).append(" small ").append(axis)
+          .append(grouped == 1 ? " record" : " records").append(" drawn in one band");
+      int out = src ? plot.sourceLeftOut : plot.queryLeftOut;
+      if (out > 0) b.append("; ").append(out).append(" ").append(axis).append(out == 1 ? " record" : " records")
+          .append(" shorter than ").append(o.minLength).append(" bases left out");
+    }
+    if (skippedTrackLines > 0) b.append("; ").append(skippedTrackLines).append(" track")
+        .append(skippedTrackLines == 1 ? " line" : " lines").append(" on records not in the inputs skipped");
+    return b.toString();
   }
 
   /** What the result line says of counts the engine could not hold. */

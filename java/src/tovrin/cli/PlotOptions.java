@@ -7,13 +7,18 @@ import tovrin.plot.MemoryBudget;
 /** Command-line options of the dot-plot command. */
 public final class PlotOptions {
   static final String USAGE =
-      "usage: dotplot [options] source.fa query.fa out.png\n"
+      "usage: dotplot [options] source.fa query.fa out.png|out.svg|out.pdf\n"
     + "Draws the k-mer dot plot of every record of source.fa (x axis) against every\n"
-    + "record of query.fa (y axis), laid end to end in file order, as a PNG image.\n"
+    + "record of query.fa (y axis), laid end to end in file order, as a PNG image,\n"
+    + "or as SVG or PDF (text and lines as vectors) by the picture's name.\n"
+    + "Records too small for pixels of their own share one band at the end of an\n"
+    + "axis, so that no axis is drawn on more than 5/4 of the pixels of its bases.\n"
     + "options:\n"
     + "  --k N         k-mer length, 1 to 32 (default 32)\n"
     + "  --step N      look up every N-th query position (default 10)\n"
-    + "  --scale N     bases per pixel (default: the longer side is about 1200 pixels)\n"
+    + "  --scale N     bases per pixel (default: the longer side is about --size pixels)\n"
+    + "  --size N      the longer side of the plot in pixels, 1 to 8192 (default 1200);\n"
+    + "                --scale wins when both are given\n"
     + "  --thinned     index and look up only k-mers whose value is a multiple of 11\n"
     + "  --layout      order query records along the source by where most of their\n"
     + "                hits lie, and turn those with more reverse than forward hits\n"
@@ -21,8 +26,21 @@ public final class PlotOptions {
     + "                source (1-based, inclusive); may be given several times,\n"
     + "                never overlapping\n"
     + "  --query-region NAME[:START-END]   the same for the queries\n"
+    + "  --colour counts|enrichment  colour strength by hits per pixel (counts, the\n"
+    + "                default) or by observed over expected hits from the row and\n"
+    + "                column totals, per strand, log2 (enrichment), so that a\n"
+    + "                uniform background of repeats fades\n"
+    + "  --title TEXT  the title over the plot (default: the files and settings)\n"
     + "  --tsv FILE    also write the hit counts of every non-empty pixel of every\n"
     + "                pair of records, with names and base ranges\n"
+    + "  --source-track FILE  draw the features of a BED or GFF3 file (plain or\n"
+    + "                gzip) beside the source axis; may be given several times\n"
+    + "  --query-track FILE   the same beside the query axis\n"
+    + "  --track-types LIST   the GFF3 feature types drawn, a comma list\n"
+    + "                (default: gene)\n"
+    + "  --no-gaps     do not shade runs of 10 or more N on the axes\n"
+    + "  --min-length N  leave records shorter than N bases out of the picture\n"
+    + "                and the TSV (regions named explicitly stay)\n"
     + "  --tmp DIR     folder for the temporary copies of the inputs\n"
     + "                (default: $TMPDIR, else /tmp); removed at the end\n"
     + "  --threads N   worker threads (default: one per core); the plot is the same\n"
@@ -36,7 +54,12 @@ public final class PlotOptions {
     + "                engine's own progress lines on standard output\n"
     + "  --log FILE    keep the engine's own progress lines in FILE\n"
     + "  --help        show this help\n"
-    + "Inputs may be gzip-compressed, pipes or '-' for standard input.\n";
+    + "Inputs may be gzip-compressed, pipes or '-' for standard input. Outputs may be\n"
+    + "pipes or devices, or '-' for standard output (the result line then goes to\n"
+    + "standard error); a file is replaced only once its new contents are complete.\n";
+
+  /** The largest --size: a square plot of it holds the most pixels a plot may have. */
+  static final int MAX_SIZE = 8192;
 
   /** The least --memory taken: below it not even the JVM fits. */
   static final long MIN_MEMORY = 64L << 20;
@@ -52,10 +75,18 @@ public final class PlotOptions {
   int scale = 0;  // 0: chosen from the sequence lengths
   int threads = 0;  // 0: one per core
   long memory = 0;  // 0: three quarters of physical memory
+  int size = 1200;
+  boolean enrichment;
+  String title;  // null: the files and settings
   boolean thinned;
   boolean layout;
   final List<String> sourceRegions = new ArrayList<>();
   final List<String> queryRegions = new ArrayList<>();
+  final List<String> sourceTracks = new ArrayList<>();
+  final List<String> queryTracks = new ArrayList<>();
+  List<String> trackTypes = List.of("gene");
+  boolean noGaps;
+  int minLength;
   boolean help;
   String tsv;
   String source;
@@ -91,6 +122,7 @@ public final class PlotOptions {
           case "--help": noValue(name, value); o.help = true; break;
           case "--thinned": noValue(name, value); o.thinned = true; break;
           case "--layout": noValue(name, value); o.layout = true; break;
+          case "--no-gaps": noValue(name, value); o.noGaps = true; break;
           case "--per-query":
             throw new UsageException("option --per-query is gone: every query record has its own band now");
           case "--verbose": noValue(name, value); o.verbose = true; break;
@@ -119,7 +151,9 @@ public final class PlotOptions {
             }
             break;
           }
-          case "--k": case "--step": case "--scale": case "--tsv": case "--source-region": case "--query-region": {
+          case "--k": case "--step": case "--scale": case "--tsv": case "--source-region": case "--query-region":
+          case "--source-track": case "--query-track": case "--track-types": case "--min-length":
+          case "--size": case "--colour": case "--title": {
             if (value == null) {
               if (i + 1 >= args.size()) throw new UsageException("option " + name + " needs a value");
               value = args.get(++i);
@@ -127,9 +161,24 @@ public final class PlotOptions {
             if (name.endsWith("-region")) {
               if (value.isEmpty()) throw new UsageException("option " + name + " needs NAME or NAME:START-END");
               (name.equals("--source-region") ? o.sourceRegions : o.queryRegions).add(value);
+            } else if (name.endsWith("-track")) {
+              if (value.isEmpty()) throw new UsageException("option " + name + " needs a file name");
+              (name.equals("--source-track") ? o.sourceTracks : o.queryTracks).add(value);
+            } else if (name.equals("--track-types")) {
+              o.trackTypes = types(value);
+            } else if (name.equals("--min-length")) {
+              o.minLength = number(name, value, 1, Integer.MAX_VALUE);
             } else if (name.equals("--tsv")) {
               if (value.isEmpty()) throw new UsageException("option --tsv needs a file name");
               o.tsv = value;
+            } else if (name.equals("--title")) {
+              o.title = value;
+            } else if (name.equals("--colour")) {
+              if (!value.equals("counts") && !value.equals("enrichment"))
+                throw new UsageException("option --colour needs counts or enrichment, got '" + value + "'");
+              o.enrichment = value.equals("enrichment");
+            } else if (name.equals("--size")) {
+              o.size = number(name, value, 1, MAX_SIZE);
             } else if (name.equals("--k")) {
               o.k = number(name, value, 1, 32);
             } else if (name.equals("--step")) {
@@ -158,6 +207,18 @@ public final class PlotOptions {
     o.query = files[1];
     o.out = files[2];
     return o;
+  }
+
+  /** A comma list of GFF3 feature types, none of them empty. */
+  private static List<String> types(String value) throws UsageException {
+    List<String> out = new ArrayList<>();
+    for (String t : value.split(",", -1)) {
+      if (t.isBlank())
+        throw new UsageException("option --track-types needs GFF3 feature types separated by commas, got '" + value
+            + "'");
+      out.add(t.strip());
+    }
+    return out;
   }
 
   private static void noValue(String name, String value) throws UsageException {

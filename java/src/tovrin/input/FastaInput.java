@@ -15,6 +15,7 @@ import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.Collections;
 import java.util.HashMap;
 import java.util.List;
@@ -47,6 +48,8 @@ public final class FastaInput {
    * in use, and a bound on the memory one header line can take.
    */
   static final int MAX_HEADER = 1 << 20;
+  /** Shortest run of N (or n) kept in Record.gaps: an unsequenced gap rather than a few unknown bases. */
+  public static final int MIN_GAP = 10;
 
   /** One record of the copy. */
   public static final class Record {
@@ -89,8 +92,8 @@ public final class FastaInput {
     return t;
   }
 
-  // Byte classes of the sequence lines.
-  private static final byte SKIP = 0, BASE = 1, AMBIGUOUS = 2, FOREIGN = 3, NEWLINE = 4;
+  // Byte classes of the sequence lines; N is a base of its own so that its runs can be noted.
+  private static final byte SKIP = 0, BASE = 1, AMBIGUOUS = 2, FOREIGN = 3, NEWLINE = 4, UNKNOWN = 5;
   private static final byte[] CLASS = new byte[256];
 
   static {
@@ -102,10 +105,12 @@ public final class FastaInput {
       CLASS[c] = AMBIGUOUS;
       CLASS[c + 32] = AMBIGUOUS;
     }
-    for (char c : "ACGTUN".toCharArray()) {
+    for (char c : "ACGTU".toCharArray()) {
       CLASS[c] = BASE;
       CLASS[c + 32] = BASE;
     }
+    CLASS['N'] = UNKNOWN;
+    CLASS['n'] = UNKNOWN;
     CLASS['\n'] = NEWLINE;
   }
 
@@ -209,7 +214,7 @@ public final class FastaInput {
         + System.getProperty("sun.jnu.encoding", "?") + "); run in a UTF-8 locale, such as LC_ALL=C.UTF-8";
   }
 
-  private static InputStream open(String userPath) throws InputException, IOException {
+  static InputStream open(String userPath) throws InputException, IOException {
     if (userPath.equals("-")) {
       synchronized (FastaInput.class) {
         if (stdinTaken)
@@ -231,8 +236,8 @@ public final class FastaInput {
     return new FileInputStream(p.toFile());
   }
 
-  /** The stream of FASTA text: raw itself, or its gzip content when it starts with gzip's magic bytes. */
-  private static InputStream decompressed(InputStream raw, String label) throws IOException, InputException {
+  /** The text (FASTA or a track): raw itself, or its gzip content when it starts with gzip's magic bytes. */
+  static InputStream decompressed(InputStream raw, String label) throws IOException, InputException {
     BufferedInputStream in = new BufferedInputStream(raw, 1 << 16);
     in.mark(8);
     byte[] head = new byte[6];
@@ -295,6 +300,10 @@ public final class FastaInput {
     long recordLength;
     long recordOffset;
     long letters, foreign, bases;
+    // The current run of N in the record (gapEnd: one past its last base, -1 for none), and the runs kept.
+    long gapStart, gapEnd = -1;
+    long[] gaps = new long[16];
+    int gapValues;
 
     Parser(String label, OutputStream out, InputLimits limits) {
       this.label = label;
@@ -364,6 +373,9 @@ public final class FastaInput {
           break;
         } else if (c == SKIP) {
           continue;
+        } else if (c == UNKNOWN) {
+          noteUnknown(recordLength + count);
+          out[len++] = (byte) b;
         } else {
           out[len++] = 'N';
           if (c == FOREIGN) ++other;
@@ -416,6 +428,8 @@ public final class FastaInput {
         throw new InputException("dotplot: '" + label + "' has two records "
             + (name.isEmpty() ? "without a name" : "named " + shown(name)) + ": records " + first + " and " + number
             + "; names must differ, as regions and the TSV tell records by name", 1);
+      gapEnd = -1;
+      gapValues = 0;
       out.write('>');
       out.write(header, 0, headerLen);
       out.write('\n');
@@ -425,8 +439,30 @@ public final class FastaInput {
     void endRecord() throws IOException {
       if (!sawRecord) return;
       if (lineLen > 0) flushLine();
-      records.add(new Record(name, text, recordLength, recordOffset));
+      Record r = new Record(name, text, recordLength, recordOffset);
+      endGap();
+      if (gapValues > 0) r.gaps = Arrays.copyOf(gaps, gapValues);
+      records.add(r);
       bases += recordLength;
+    }
+
+    /** An N at base at of the record: it extends the current run, or ends it and starts another. */
+    void noteUnknown(long at) {
+      if (at != gapEnd) {
+        endGap();
+        gapStart = at;
+      }
+      gapEnd = at + 1;
+    }
+
+    /** Keeps the current run of N if it is long enough. */
+    void endGap() {
+      if (gapEnd - gapStart >= MIN_GAP) {
+        if (gapValues == gaps.length) gaps = Arrays.copyOf(gaps, gapValues * 2);
+        gaps[gapValues++] = gapStart;
+        gaps[gapValues++] = gapEnd;
+      }
+      gapEnd = -1;
     }
 
     void flushLine() throws IOException {

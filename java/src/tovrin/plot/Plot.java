@@ -13,6 +13,9 @@ public final class Plot {
   public final AxisLayout sourceLayout;
   public final AxisLayout queryLayout;
   public final boolean layout;
+  /** Records left out of each axis for being shorter than PlotSettings.minLength. */
+  public int sourceLeftOut;
+  public int queryLeftOut;
 
   Plot(PlotGrid grid, Axis source, Axis query, AxisLayout sourceLayout, AxisLayout queryLayout, boolean layout) {
     this.grid = grid;
@@ -24,6 +27,14 @@ public final class Plot {
   }
 
   public int scale() { return grid.scale; }
+
+  /** Records drawn in the shared band of small records of an axis (0 when it has none). */
+  public static int grouped(AxisLayout a) {
+    int n = 0;
+    for (AxisLayout.Band b : a.bands)
+      if (b.grouped) n += b.segments.size();
+    return n;
+  }
 
   /**
    * The grid as drawn: every computed cell added to the cell where the two

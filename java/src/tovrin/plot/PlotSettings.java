@@ -1,10 +1,14 @@
 package tovrin.plot;
 
+import java.util.List;
+import tovrin.input.TrackReader;
+
 /**
  * What stays fixed for every plot of a Plotter: the k-mer length, the step
  * between looked-up query positions and thinning (the k-mer length is one for
- * the whole process), where the working files go, the threads and the memory a
- * plot may use, and whom to tell of progress.
+ * the whole process), where the working files go, whom to tell of progress, the
+ * annotation tracks read with the inputs, the records every plot leaves out, and
+ * the threads and the memory a plot may use.
  */
 public final class PlotSettings {
   /** Reports what is being done, in a few words; called often, from the computing thread. */
@@ -28,6 +32,8 @@ public final class PlotSettings {
   public long maxSourceBases;
   /** Most bases one query record may hold, likewise (a region of a longer one may still be plotted). */
   public long maxQueryRecordBases = PlotSize.MAX_QUERY;
+  /** The longer side of a plot in pixels when no scale is given (the command's --size). */
+  public long side = Plotter.TARGET_SIDE;
   /** Folder in which the temporary folder is made; null for java.io.tmpdir. */
   public String tmp;
   public Progress progress = what -> {};
@@ -49,6 +55,19 @@ public final class PlotSettings {
   public long partBases;
   /** One-line notes for the user (the plan of a plot); the command shows them with --verbose. */
   public Progress notes = what -> {};
+  /** Annotation track files (BED or GFF3, plain or gzip) of the source and of the query, read by Plotter.open. */
+  public List<String> sourceTracks = List.of();
+  public List<String> queryTracks = List.of();
+  /** The GFF3 feature types read from the tracks. */
+  public List<String> trackTypes = TrackReader.DEFAULT_TYPES;
+  /** Note runs of N in the records (Record.gaps) so that they are shaded; off leaves every gaps list empty. */
+  public boolean gaps = true;
+  /**
+   * Records shorter than this are left out of every plot of whole files, as if
+   * they were not there; regions named explicitly are plotted whatever their
+   * record's length.
+   */
+  public long minLength = 0;
 
   /** The settings as the command line gives them, "k=32, step 10" or "k=20, thinned". */
   public String describe() {

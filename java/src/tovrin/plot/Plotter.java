@@ -1,11 +1,13 @@
 package tovrin.plot;
 
+import java.util.ArrayList;
 import java.util.List;
 import tovrin.input.FastaInput;
 import tovrin.input.InputException;
 import tovrin.input.InputLimits;
 import tovrin.input.TempDir;
 import tovrin.input.Track;
+import tovrin.input.TrackReader;
 
 /**
  * Dot plots of two FASTA inputs, for the command and for hosts that call it
@@ -82,15 +84,41 @@ public final class Plotter implements AutoCloseable {
     settings.progress.report("reading " + queryPath);
     FastaInput qry = FastaInput.read(queryPath, tmp, new InputLimits(Long.MAX_VALUE, "",
         settings.maxQueryRecordBases, "more than one comparison can hold; choose a stretch with --query-region"));
-    return new Plotter(settings, src, qry, tmp, ownsTmp);
+    if (!settings.gaps)
+      for (FastaInput in : List.of(src, qry))
+        for (FastaInput.Record r : in.records) r.gaps = new long[0];
+    Plotter p = new Plotter(settings, src, qry, tmp, ownsTmp);
+    p.sourceTracks = tracks(settings.sourceTracks, src, settings);
+    p.queryTracks = tracks(settings.queryTracks, qry, settings);
+    return p;
+  }
+
+  /** The tracks of the files given, on the records of in. */
+  private static List<Track> tracks(List<String> files, FastaInput in, PlotSettings settings) throws InputException {
+    List<Track> out = new ArrayList<>();
+    for (String f : files) {
+      settings.progress.report("reading " + f);
+      out.add(TrackReader.read(f, in, settings.trackTypes));
+    }
+    return List.copyOf(out);
+  }
+
+  /** Track lines on records the inputs do not have, left out of the tracks of both axes. */
+  public int skippedTrackLines() {
+    int n = 0;
+    for (List<Track> l : List.of(sourceTracks, queryTracks))
+      for (Track t : l) n += t.skipped;
+    return n;
   }
 
   /**
    * The plot of the given regions (NAME or NAME:START-END, 1-based, inclusive;
-   * none for every record in file order) at scale bases per pixel (0 for about
-   * TARGET_SIDE pixels on the longer side, or the nearest scale that fits when
-   * many records outgrow that), with the query records laid out
-   * along the source when layout is set.
+   * none for every record in file order, but those shorter than
+   * settings.minLength) at scale bases per pixel (0 for about settings.side
+   * pixels on the longer side, or the nearest scale that fits when many
+   * records outgrow that), with the query records laid out along the source
+   * when layout is set. Each axis is drawn on at most 5/4 of the pixels of its
+   * bases: the smallest records share a band if need be (SmallRecords).
    */
   public Plot plot(List<String> sourceRegions, List<String> queryRegions, int scale, boolean layout)
       throws InputException {
@@ -104,8 +132,10 @@ public final class Plotter implements AutoCloseable {
     if (srcSegs.isEmpty() || qrySegs.isEmpty())
       throw new InputException("dotplot: " + (srcSegs.isEmpty() ? source.label : query.label)
           + " has no bases to plot", 1);
+    int srcLeftOut = sourceRegions.isEmpty() ? leaveOutShort(srcSegs, source) : 0;
+    int qryLeftOut = queryRegions.isEmpty() ? leaveOutShort(qrySegs, query) : 0;
     if (scale <= 0) {
-      scale = autoScale(Axis.bases(srcSegs), Axis.bases(qrySegs));
+      scale = autoScale(Axis.bases(srcSegs), Axis.bases(qrySegs), settings.side);
       // Many records, each on a pixel of its own, can outgrow the plot at that
       // scale: then the nearest that fits, if any (else check says why none does).
       int fitting = PlotSize.fits(srcSegs, qrySegs, scale) ? scale : PlotSize.suggestion(srcSegs, qrySegs, scale);
@@ -122,13 +152,34 @@ public final class Plotter implements AutoCloseable {
     }
     settings.progress.report("laying out");
     AxisLayout qryLayout = layout ? QueryLayout.alongSource(qry, grid) : AxisLayout.fileOrder(qry);
-    return new Plot(grid, src, qry, AxisLayout.fileOrder(src), qryLayout, layout);
+    Plot p = new Plot(grid, src, qry, SmallRecords.group(AxisLayout.fileOrder(src)), SmallRecords.group(qryLayout),
+        layout);
+    p.sourceLeftOut = srcLeftOut;
+    p.queryLeftOut = qryLeftOut;
+    return p;
+  }
+
+  /** Removes the records shorter than settings.minLength; returns how many. */
+  private int leaveOutShort(List<Axis.Segment> segs, FastaInput in) throws InputException {
+    if (settings.minLength <= 1) return 0;
+    int before = segs.size();
+    segs.removeIf(s -> s.length < settings.minLength);
+    if (segs.isEmpty())
+      throw new InputException("dotplot: no record of " + in.label + " has " + settings.minLength
+          + " bases or more (--min-length)", 2);
+    return before - segs.size();
   }
 
   /** Bases per pixel so that the longer side of the plot is about TARGET_SIDE pixels. */
   public static int autoScale(long sourceBases, long queryBases) {
+    return autoScale(sourceBases, queryBases, TARGET_SIDE);
+  }
+
+  /** Bases per pixel so that the longer side of the plot is about side pixels. */
+  public static int autoScale(long sourceBases, long queryBases, long side) {
     long longest = Math.max(sourceBases, queryBases);
-    return (int) Math.max(1, Math.min(Integer.MAX_VALUE, (longest + TARGET_SIDE - 1) / TARGET_SIDE));
+    side = Math.max(1, side);
+    return (int) Math.max(1, Math.min(Integer.MAX_VALUE, (longest + side - 1) / side));
   }
 
   /** Source indexes kept for the next plot (PlotSettings.keepIndexes). */

@@ -17,8 +17,8 @@ import tovrin.input.FastaInput;
  * is a record alone; every piece starts at its own offset within a pixel, so
  * columns come out per piece.
  *
- * A query file holds a first query of fewer than 32 bases, which the engine
- * never looks up, then one segment. A repeated comparison keeps the first
+ * A query file holds a first query of four N, which the engine never looks up
+ * (no k-mer holding N is), then one segment. A repeated comparison keeps the first
  * query's hits, and it has none.
  *
  * Records are named here ("source", "q"), never after the user's names: the

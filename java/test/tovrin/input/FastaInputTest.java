@@ -182,6 +182,42 @@ class FastaInputTest {
     }
   }
 
+  /**
+   * Runs of at least ten N (either case) in the original, whatever the line
+   * breaks, blanks and reading buffers in between; an ambiguity code turned
+   * into N in the copy breaks a run. Checked against a regular expression.
+   */
+  @Test
+  void runsOfNAreNotedAsGaps() throws Exception {
+    String a = "NNNNNNNNNN" + "ACGT" + "nnnnnNNNNNN" + "G" + "NNNNNNNNN" + "T" + "NNNNNRNNNNN" + "A" + "N".repeat(12);
+    StringBuilder big = new StringBuilder(tovrin.testkit.Fasta.randomBases(5, 70_000));
+    for (int at = 100, len = 5; at + 200 < big.length(); at += 1_237, len = len % 40 + 3)
+      big.replace(at, at + len, (at % 2 == 0 ? "N" : "n").repeat(len));  // some cross the 64 KiB buffer
+    String[] bases = {a, "ACGT", big.toString()};
+    StringBuilder text = new StringBuilder();
+    for (int r = 0; r < bases.length; ++r) {
+      text.append(">r").append(r).append("\r\n");
+      for (int i = 0; i < bases[r].length(); i += 7)  // 7 bases a line, a blank inside some runs
+        text.append(bases[r], i, Math.min(bases[r].length(), i + 7)).append(i % 3 == 0 ? " \r\n" : "\n");
+    }
+    Path in = tmp.resolve("gaps.fa");
+    Files.writeString(in, text);
+    try (TempDir t = TempDir.create(tmp.toString())) {
+      FastaInput f = FastaInput.read(in.toString(), t);
+      assertArrayEquals(new long[] {0, 10, 14, 25, 48, 60}, f.records.get(0).gaps);
+      for (int r = 0; r < bases.length; ++r) {
+        java.util.regex.Matcher m = java.util.regex.Pattern.compile("[Nn]{10,}").matcher(bases[r]);
+        List<Long> want = new java.util.ArrayList<>();
+        while (m.find()) {
+          want.add((long) m.start());
+          want.add((long) m.end());
+        }
+        assertEquals(want, java.util.Arrays.stream(f.records.get(r).gaps).boxed().toList(), "record " + r);
+      }
+      assertTrue(f.records.get(2).gaps.length > 40);
+    }
+  }
+
   static List<Path> list(Path dir) throws IOException {
     try (Stream<Path> s = Files.list(dir)) {
       return s.sorted().toList();

@@ -171,13 +171,16 @@ final class PlotComputer implements AutoCloseable {
       }
       pool.addAll(span.engines);
       try {
+        // The calling thread is the first worker: a plot of one part on one thread
+        // runs as it did before there were threads (its native memory in the same arena).
         List<Thread> workers = new ArrayList<>();
-        for (int t = 0; t < threads; ++t) {
+        for (int t = 1; t < threads; ++t) {
           Thread th = new Thread(this::work, "dotplot-worker-" + (t + 1));
           th.setDaemon(true);
           workers.add(th);
           th.start();
         }
+        work();
         for (Thread th : workers) {
           boolean joined = false;
           while (!joined) {
@@ -202,10 +205,11 @@ final class PlotComputer implements AutoCloseable {
       }
       if (failure != null) throw translated(failure);
       grid.finish();
-      mSettings.notes.report(String.format(java.util.Locale.ROOT, "dotplot: computed %d part and record pairs on %d"
-          + " %s in %.1f s: %d %s built in %.1f s and comparisons in %.1f s of CPU, %.1f s on the busiest thread",
-          pairsDone, threads, threads == 1 ? "thread" : "threads", (System.nanoTime() - start) / 1e9, indexesBuilt,
-          indexesBuilt == 1 ? "index" : "indexes", indexCpu / 1e9, compareCpu / 1e9, busiestCpu / 1e9));
+      mSettings.notes.report("dotplot: computed " + pairsDone + " part and record pairs on " + threads
+          + (threads == 1 ? " thread" : " threads") + " in " + seconds(System.nanoTime() - start) + " s: "
+          + indexesBuilt + (indexesBuilt == 1 ? " index" : " indexes") + " built in " + seconds(indexCpu)
+          + " s and comparisons in " + seconds(compareCpu) + " s of CPU, " + seconds(busiestCpu)
+          + " s on the busiest thread");
     }
 
     /** Frees every engine of this run (after a failure). */
@@ -220,6 +224,7 @@ final class PlotComputer implements AutoCloseable {
 
     /** A worker: takes tasks until there are none. */
     private void work() {
+      long c0 = cpuNanos();
       try {
         Task t;
         while ((t = next()) != null) perform(t);
@@ -227,7 +232,7 @@ final class PlotComputer implements AutoCloseable {
         fail(ex);
       }
       synchronized (this) {
-        busiestCpu = Math.max(busiestCpu, cpuNanos());
+        busiestCpu = Math.max(busiestCpu, cpuNanos() - c0);
       }
     }
 
@@ -426,6 +431,12 @@ final class PlotComputer implements AutoCloseable {
     } catch (IOException | RuntimeException ex) {
       return 0;
     }
+  }
+
+  /** Nanoseconds as seconds with one decimal. */
+  static String seconds(long nanos) {
+    long tenths = (nanos + 50_000_000) / 100_000_000;
+    return tenths / 10 + "." + tenths % 10;
   }
 
   /** A failure of a worker as the command reports it. */

@@ -3,7 +3,6 @@ package tovrin.plot;
 import java.util.ArrayList;
 import java.util.Comparator;
 import java.util.List;
-import tovrin.input.FastaInput;
 import tovrin.input.InputException;
 
 /**

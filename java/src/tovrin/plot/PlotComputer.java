@@ -168,6 +168,9 @@ final class PlotComputer implements AutoCloseable {
       } catch (LinkageError ex) {
         closeAll();
         throw new InputException("dotplot: cannot load libTovrin: " + ex.getMessage(), 1);
+      } catch (RuntimeException | Error ex) {
+        closeAll();
+        throw ex;
       }
       pool.addAll(span.engines);
       try {
@@ -177,8 +180,12 @@ final class PlotComputer implements AutoCloseable {
         for (int t = 1; t < threads; ++t) {
           Thread th = new Thread(this::work, "dotplot-worker-" + (t + 1));
           th.setDaemon(true);
+          try {
+            th.start();
+          } catch (OutOfMemoryError | RuntimeException ex) {
+            break;  // no more threads to be had: the ones started do the work
+          }
           workers.add(th);
-          th.start();
         }
         work();
         for (Thread th : workers) {

@@ -252,11 +252,12 @@ class DotPlotTest {
     assertEquals(List.of(0, "dotplot: 3 source x 3 query records, 5010 x 5010 pixels of 2 bases, written to " + png + "\n",
         ""), List.of(works));
     Files.delete(Paths.get(png));
-    // Each record padded to whole pixels: three records at 10^9 bases per pixel overrun 32-bit positions.
-    Object[] joined = launch("--scale", "1000000000", big.toString(), big.toString(), png);
-    assertEquals(1, joined[0]);
-    assertEquals("dotplot: the source records joined come to 3000000000 bases at 1000000000 bases per pixel, "
-        + "more than the 2147483647 the engine can index; --scale 500000000 works\n", joined[2]);
+    // Each record padded to whole pixels: three records at 10^9 bases per pixel are nearly all padding.
+    Object[] padded = launch("--scale", "1000000000", big.toString(), big.toString(), png);
+    assertEquals(1, padded[0]);
+    assertEquals("dotplot: the source records padded to whole pixels come to 3000000000 bases at 1000000000 bases"
+        + " per pixel, too much padding for the engines (at most 2147483647 beyond the bases, and 2147483647 in one"
+        + " engine); --scale 500000000 works\n", padded[2]);
 
     Path many = tmp.resolve("many.fa");
     String[] recs = new String[20_000];

@@ -123,6 +123,19 @@ final class Console {
     say(line + "\n");
   }
 
+  /**
+   * A note for the user (with --verbose) on standard output, where the engine's
+   * own lines also go; one that cannot be written is dropped (the result line
+   * after it says why).
+   */
+  synchronized void note(String line) {
+    try {
+      result(line);
+    } catch (InputException ex) {
+      // reported with the result line
+    }
+  }
+
   /** Text of several lines (the usage) on standard output, as it is. */
   synchronized void help(String text) throws InputException {
     done();

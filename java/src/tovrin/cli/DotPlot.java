@@ -89,6 +89,11 @@ public final class DotPlot {
     settings.trackTypes = o.trackTypes;
     settings.gaps = !o.noGaps;
     settings.minLength = o.minLength;
+    settings.threads = o.threads;
+    settings.memory = o.memory;
+    if (o.verbose) settings.notes = console::note;
+    // Test and benchmark hook: parts of at most this many bases.
+    settings.partBases = Long.getLong("tovrin.partBases", 0L);
     try (TempDir tmp = TempDir.create(o.tmp);
          Plotter plotter = Plotter.open(o.source, o.query, settings, tmp)) {
       Plot plot = plotter.plot(o.sourceRegions, o.queryRegions, o.scale, o.layout);

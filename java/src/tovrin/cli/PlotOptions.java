@@ -2,6 +2,7 @@ package tovrin.cli;
 
 import java.util.ArrayList;
 import java.util.List;
+import tovrin.plot.MemoryBudget;
 
 /** Command-line options of the dot-plot command. */
 public final class PlotOptions {
@@ -42,7 +43,15 @@ public final class PlotOptions {
     + "                and the TSV (regions named explicitly stay)\n"
     + "  --tmp DIR     folder for the temporary copies of the inputs\n"
     + "                (default: $TMPDIR, else /tmp); removed at the end\n"
-    + "  --verbose     show the engine's own progress lines on standard output\n"
+    + "  --threads N   worker threads (default: one per core); the plot is the same\n"
+    + "                for every N\n"
+    + "  --memory SIZE the most memory the whole run may take, e.g. 12G or 800M\n"
+    + "                (default: three quarters of this machine's); a plot that\n"
+    + "                cannot fit is refused before any work, naming the size it\n"
+    + "                needs. Java's heap is set within it unless TOVRIN_JAVA_OPTIONS\n"
+    + "                gives -Xmx, which then wins\n"
+    + "  --verbose     show the plan (parts of the source, threads, memory) and the\n"
+    + "                engine's own progress lines on standard output\n"
     + "  --log FILE    keep the engine's own progress lines in FILE\n"
     + "  --help        show this help\n"
     + "Inputs may be gzip-compressed, pipes or '-' for standard input. Outputs may be\n"
@@ -51,6 +60,9 @@ public final class PlotOptions {
 
   /** The largest --size: a square plot of it holds the most pixels a plot may have. */
   static final int MAX_SIZE = 8192;
+
+  /** The least --memory taken: below it not even the JVM fits. */
+  static final long MIN_MEMORY = 64L << 20;
 
   /** A bad command line; the message is one line for the user. */
   static final class UsageException extends Exception {
@@ -61,6 +73,8 @@ public final class PlotOptions {
   int k = 32;
   int step = 10;
   int scale = 0;  // 0: chosen from the sequence lengths
+  int threads = 0;  // 0: one per core
+  long memory = 0;  // 0: three quarters of physical memory
   int size = 1200;
   boolean enrichment;
   String title;  // null: the files and settings
@@ -122,6 +136,21 @@ public final class PlotOptions {
             if (name.equals("--tmp")) o.tmp = value;
             else o.log = value;
             break;
+          case "--threads": case "--memory": {
+            if (value == null) {
+              if (i + 1 >= args.size()) throw new UsageException("option " + name + " needs a value");
+              value = args.get(++i);
+            }
+            if (name.equals("--threads")) {
+              o.threads = number(name, value, 1, 4096);
+            } else {
+              o.memory = MemoryBudget.parse(value);
+              if (o.memory < MIN_MEMORY)
+                throw new UsageException("option --memory needs a size such as 12G or 800M (at least "
+                    + MemoryBudget.format(MIN_MEMORY) + "), got '" + value + "'");
+            }
+            break;
+          }
           case "--k": case "--step": case "--scale": case "--tsv": case "--source-region": case "--query-region":
           case "--source-track": case "--query-track": case "--track-types": case "--min-length":
           case "--size": case "--colour": case "--title": {

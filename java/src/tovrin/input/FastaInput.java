@@ -41,8 +41,8 @@ import java.util.zip.ZipException;
  * it reads are written with names of their own, see RecordFiles).
  */
 public final class FastaInput {
-  /** Bases a line in the copy. */
-  static final int LINE = 60;
+  /** Bases on every line of a record in the copy but its last (where a base can be sought directly). */
+  public static final int LINE = 60;
   /**
    * Longest header line taken, in bytes: far beyond any name and description
    * in use, and a bound on the memory one header line can take.

@@ -4,6 +4,9 @@ import java.lang.invoke.MethodHandle;
 import java.lang.invoke.MethodHandles;
 import java.lang.invoke.MethodType;
 import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.concurrent.locks.ReentrantReadWriteLock;
 
 /**
  * One libTovrin engine, owned: created with its parameters, freed exactly once
@@ -58,25 +61,127 @@ public final class PlotEngine implements AutoCloseable {
     }
   }
 
+  /**
+   * The k-mer length is one for the whole process and every new engine sets it
+   * back to 32, so engines are made and the length set under the write lock, and
+   * engines work at a length under the read lock held for their whole span (see
+   * Span); sMerSize is the length last set here.
+   */
+  private static final ReentrantReadWriteLock K_LOCK = new ReentrantReadWriteLock(true);
+  private static int sMerSize = 32;
+
   private long mHandle;
   private final boolean mThinned;
 
+  private PlotEngine(int step, int scale, boolean thinned) {
+    mThinned = thinned;
+    init(step, scale);
+  }
+
   /**
-   * Creates an engine and sets its parameters. The k-mer length is one for the
-   * whole process and every new engine sets it back to 32, so it is set here,
-   * after construction. Fails with a LinkageError when libTovrin cannot be loaded.
+   * Creates an engine and sets its parameters, the process-wide k-mer length
+   * included: for one engine working alone (several work together in a Span).
+   * Fails with a LinkageError when libTovrin cannot be loaded.
    */
   public PlotEngine(int k, int step, int scale, boolean thinned) {
+    mThinned = thinned;
+    K_LOCK.writeLock().lock();
+    try {
+      init(step, scale);
+      setMerSize(k);
+    } catch (RuntimeException | Error ex) {
+      close();
+      throw ex;
+    } finally {
+      K_LOCK.writeLock().unlock();
+    }
+  }
+
+  private void init(int step, int scale) {
     try {
       mHandle = (long) NEW.invokeExact();
-      SET_MER_SIZE.invokeExact(mHandle, k);
       SET_STEP.invokeExact(mHandle, step);
       SET_SCALE.invokeExact(mHandle, scale);
     } catch (Throwable ex) {
       close();
       throw rethrown(ex);
     }
-    mThinned = thinned;
+  }
+
+  private static void setMerSize(int k) {
+    try {
+      SET_MER_SIZE.invokeExact(0L, k);  // process-wide: any handle does
+    } catch (Throwable ex) {
+      throw rethrown(ex);
+    }
+    sMerSize = k;
+  }
+
+  /**
+   * Engines that work together at one k-mer length: made at its start, before
+   * the length is set, and kept at that length until close(), which the thread
+   * that opened it calls. Engines of spans at other lengths wait for it to close;
+   * spans at the same length run together. Engines made in an earlier span at
+   * the same length (an index kept between plots) may work in it too.
+   */
+  static final class Span implements AutoCloseable {
+    /** The engines made for this span, each with no index yet. */
+    final List<PlotEngine> engines;
+    private boolean mOpen = true;
+
+    private Span(List<PlotEngine> engines) {
+      this.engines = engines;
+    }
+
+    @Override
+    public void close() {
+      if (mOpen) {
+        mOpen = false;
+        K_LOCK.readLock().unlock();
+      }
+    }
+  }
+
+  /** Opens a span at k-mer length k with count new engines of the given step, scale and thinning. */
+  static Span span(int k, int count, int step, int scale, boolean thinned) {
+    if (k == 32) {
+      // A new engine sets the length to 32: harmless while every engine works at 32.
+      K_LOCK.readLock().lock();
+      if (sMerSize == 32) {
+        try {
+          return new Span(make(count, step, scale, thinned));
+        } catch (RuntimeException | Error ex) {
+          K_LOCK.readLock().unlock();
+          throw ex;
+        }
+      }
+      K_LOCK.readLock().unlock();
+    }
+    K_LOCK.writeLock().lock();
+    try {
+      List<PlotEngine> made = make(count, step, scale, thinned);
+      try {
+        setMerSize(k);
+      } catch (RuntimeException | Error ex) {
+        for (PlotEngine e : made) e.close();
+        throw ex;
+      }
+      K_LOCK.readLock().lock();  // held on, the write lock given up: the length stays
+      return new Span(made);
+    } finally {
+      K_LOCK.writeLock().unlock();
+    }
+  }
+
+  private static List<PlotEngine> make(int count, int step, int scale, boolean thinned) {
+    List<PlotEngine> made = new ArrayList<>(count);
+    try {
+      for (int i = 0; i < count; ++i) made.add(new PlotEngine(step, scale, thinned));
+    } catch (RuntimeException | Error ex) {
+      for (PlotEngine e : made) e.close();
+      throw ex;
+    }
+    return made;
   }
 
   private long handle() {

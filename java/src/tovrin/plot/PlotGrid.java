@@ -6,9 +6,11 @@ import java.util.Arrays;
  * Hit counts of a plot, one cell per pixel: column x on the source axis, row y
  * on the query axis, forward and reverse-complement counts apart, 64 bits each.
  *
- * While the engine holds its index the non-empty cells are gathered sparsely
- * (a plot is mostly empty); finish() lays them out densely for drawing once
- * the engine is gone, so the two never take memory at the same time.
+ * While the engines hold their indexes the non-empty cells are gathered sparsely
+ * (a plot is mostly empty), from several parts of the source and several threads;
+ * finish() lays them out densely for drawing once the engines are gone, so the two
+ * never take memory at the same time. The sums do not depend on the order in which
+ * cells come.
  *
  * The engine hands each count over as a 32-bit int that stops at CAP. A strand
  * of a cell that received CAP is capped: its true count is at least CAP, and
@@ -41,22 +43,9 @@ public final class PlotGrid {
     return width >= 1 && height >= 1 && width * height <= MAX_CELLS;
   }
 
-  /**
-   * Adds the rows of one query segment from an engine that compared it alone.
-   * The engine bins a hit by the base just past its k-mer; a query's last k-mer
-   * reaches its end, and that base past it (one row beyond a segment whose
-   * length is a whole number of pixels) is counted in the segment's last row.
-   */
-  void addSegment(PlotEngine e, Axis.Segment q) {
-    int engineRows = (int) (q.length / scale + 1);
-    int cols = Math.min(width, e.columns());
-    for (int r = 0; r < engineRows; ++r) {
-      int base = (q.pixelStart + Math.min(r, q.pixels - 1)) * width;
-      for (int x = 0; x < cols; ++x) {
-        int f = e.forward(x, r), rv = e.reverse(x, r);
-        if (f != 0 || rv != 0) add(base + x, f, rv);
-      }
-    }
+  /** Adds n cells at once; workers on several threads add to one grid. */
+  synchronized void addAll(int[] cells, int[] f, int[] r, int n) {
+    for (int i = 0; i < n; ++i) add(cells[i], f[i], r[i]);
   }
 
   void add(int cell, int f, int r) {

@@ -7,7 +7,8 @@ import tovrin.input.TrackReader;
  * What stays fixed for every plot of a Plotter: the k-mer length, the step
  * between looked-up query positions and thinning (the k-mer length is one for
  * the whole process), where the working files go, whom to tell of progress, the
- * annotation tracks read with the inputs, and the records every plot leaves out.
+ * annotation tracks read with the inputs, the records every plot leaves out, and
+ * the threads and the memory a plot may use.
  */
 public final class PlotSettings {
   /** Reports what is being done, in a few words; called often, from the computing thread. */
@@ -23,11 +24,12 @@ public final class PlotSettings {
   public boolean thinned;
   /**
    * Most bases the source file may hold: reading it stops as soon as it passes
-   * them. The engine indexes at most MAX_AXIS; a host (or the command, given
-   * --source-region) that plots only regions of a larger file lifts it, and
-   * the regions alone must then fit.
+   * them. 0 for as many as the memory budget can plot (PartPlan.mostSourceBases:
+   * MAX_PARTS parts of the size the budget allows); a host (or the command, given
+   * --source-region) that plots only regions of a larger file lifts it, and the
+   * regions alone must then fit.
    */
-  public long maxSourceBases = Plotter.MAX_AXIS;
+  public long maxSourceBases;
   /** Most bases one query record may hold, likewise (a region of a longer one may still be plotted). */
   public long maxQueryRecordBases = PlotSize.MAX_QUERY;
   /** The longer side of a plot in pixels when no scale is given (the command's --size). */
@@ -35,6 +37,24 @@ public final class PlotSettings {
   /** Folder in which the temporary folder is made; null for java.io.tmpdir. */
   public String tmp;
   public Progress progress = what -> {};
+  /** Worker threads; 0 for one per core. The counts are the same for every number. */
+  public int threads;
+  /**
+   * Bytes the whole process may use, native memory and the JVM together; 0 for
+   * three quarters of physical memory. A plot that cannot fit is refused.
+   */
+  public long memory;
+  /**
+   * Keep the source indexes after a plot, for a next plot of the same source
+   * segments at the same scale (a pan along the query axis, say), as long as every
+   * part fits in memory at once; freed by the next plot that needs others or by
+   * Plotter.close(). Off: each index is freed as soon as its part is done.
+   */
+  public boolean keepIndexes;
+  /** Most bases of a source part; 0 for the plan's own choice. For tests and benchmarks. */
+  public long partBases;
+  /** One-line notes for the user (the plan of a plot); the command shows them with --verbose. */
+  public Progress notes = what -> {};
   /** Annotation track files (BED or GFF3, plain or gzip) of the source and of the query, read by Plotter.open. */
   public List<String> sourceTracks = List.of();
   public List<String> queryTracks = List.of();

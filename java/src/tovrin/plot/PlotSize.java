@@ -5,8 +5,9 @@ import java.util.function.IntToLongFunction;
 import tovrin.input.InputException;
 
 /**
- * The limits of a plot: what the engine can hold (the joined source within its
- * 32-bit positions, a query record within one comparison) and what can be drawn
+ * The limits of a plot: what the engines can hold (a query record within one
+ * comparison; the source, shared out among engines by PartPlan, with its records
+ * padded to whole pixels within the engines' positions) and what can be drawn
  * (PlotGrid.MAX_CELLS). A plot beyond them is refused, naming a scale that
  * works where one does; every scale named is checked against both limits
  * first. Where none works, because every record takes at least a pixel, the
@@ -23,18 +24,10 @@ public final class PlotSize {
       if (q.length > MAX_QUERY)
         throw new InputException("dotplot: query record " + q.name() + " has " + q.length + " bases, more than the "
             + MAX_QUERY + " one comparison can hold", 1);
-    long bases = Axis.bases(src);
-    if (bases > Plotter.MAX_AXIS)
-      throw new InputException("dotplot: the source records come to " + bases + " bases, more than the "
-          + Plotter.MAX_AXIS + " the engine can index; choose records with --source-region", 1);
     if (fits(src, qry, scale)) return;
     int works = suggestion(src, qry, scale);
     if (works == 0) throw noScaleFits(src, qry);
-    long joined = Axis.paddedBases(src, scale);
-    if (joined > Plotter.MAX_AXIS)
-      throw new InputException("dotplot: the source records joined come to " + joined + " bases at " + scale
-          + " bases per pixel, more than the " + Plotter.MAX_AXIS + " the engine can index; --scale " + works
-          + " works", 1);
+    if (!PartPlan.fits(src, scale)) throw PartPlan.tooMuchPadding(src, scale, works);
     throw scaleTooSmall(scale, width(src, scale), width(qry, scale), PlotGrid.MAX_CELLS, works);
   }
 
@@ -43,16 +36,16 @@ public final class PlotSize {
     return Axis.paddedBases(segs, scale) / scale;
   }
 
-  /** Whether the plot at scale stays within what the engine can index and what can be drawn. */
+  /** Whether the plot at scale stays within what the engines can index and what can be drawn. */
   static boolean fits(List<Axis.Segment> src, List<Axis.Segment> qry, int scale) {
-    return Axis.paddedBases(src, scale) <= Plotter.MAX_AXIS && PlotGrid.fits(width(src, scale), width(qry, scale));
+    return PlotGrid.fits(width(src, scale), width(qry, scale)) && PartPlan.fits(src, scale);
   }
 
   /**
    * A scale at which the plot fits, 0 when none does. The pixels of a plot
    * only shrink as the scale grows, so the smallest scale with few enough
-   * pixels is found by bisection; the joined source grows with the scale (each
-   * record is padded to whole pixels), so from a scale too large for it the
+   * pixels is found by bisection; the padding of the source grows with the scale
+   * (each record is padded to whole pixels), so from a scale too large for it the
    * scale is halved towards that smallest one.
    */
   static int suggestion(List<Axis.Segment> src, List<Axis.Segment> qry, int scale) {
@@ -92,8 +85,8 @@ public final class PlotSize {
           + (h == 1 ? "record" : "records") + " each take a pixel of their own, so the plot has at least " + w + " x "
           + h + " pixels, more than the " + PlotGrid.MAX_CELLS + " a plot may have; " + fewerRecords(), 1);
     return new InputException("dotplot: no scale fits: each of the " + w + " source records starts on a pixel of"
-        + " its own, so the source joined passes the " + Plotter.MAX_AXIS + " bases the engine can index at every"
-        + " scale with few enough pixels; " + fewerRecords(), 1);
+        + " its own, so their padding to whole pixels passes what the engines can index at every scale with few"
+        + " enough pixels; " + fewerRecords(), 1);
   }
 
   /** What to do when there are too many records to plot: the options that plot fewer. */

@@ -1,8 +1,5 @@
 package tovrin.plot;
 
-import java.io.IOException;
-import java.nio.file.Files;
-import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 import tovrin.input.FastaInput;
@@ -20,10 +17,19 @@ import tovrin.input.TrackReader;
  *
  * <p>The engine indexes only the first two records of a source file, places
  * every record at 0 and keeps the first query's hits when a comparison is
- * repeated, so it is given files made here: the source records joined into one
- * (see RecordFiles), and each query record in a file of its own behind a first
- * query that has no hits, compared one after the other against the one index.
- * Each record's rows are read from the whole-plot maps into its band of the grid.
+ * repeated, and its positions are 32-bit; so it is given files made here: the
+ * source records joined into one file per part of the source (PartPlan: one part
+ * when the source fits one engine within the memory budget), and each query record
+ * in a file of its own behind a first query that has no hits, compared one after
+ * the other against each part's index on worker threads (PlotComputer). Each
+ * record's rows are read from the whole-plot maps into its band of the grid.
+ *
+ * <p>plot() may be called any number of times, from one thread at a time. With
+ * PlotSettings.keepIndexes the source indexes of one plot serve the next as long
+ * as its source segments and scale give the same parts (a pan along the query
+ * axis, another query region) and every part fits in memory at once; close() frees
+ * them. A plot that cannot fit its memory budget (PlotSettings.memory) is refused
+ * with an InputException before any work.
  */
 public final class Plotter implements AutoCloseable {
   /** The longer side of the plot, in pixels, when no scale is given. */
@@ -39,6 +45,7 @@ public final class Plotter implements AutoCloseable {
   public List<Track> queryTracks = List.of();
   private final TempDir mTmp;
   private final boolean mOwnsTmp;
+  private final PlotComputer mComputer;
 
   private Plotter(PlotSettings settings, FastaInput source, FastaInput query, TempDir tmp, boolean ownsTmp) {
     this.settings = settings;
@@ -46,6 +53,7 @@ public final class Plotter implements AutoCloseable {
     this.query = query;
     mTmp = tmp;
     mOwnsTmp = ownsTmp;
+    mComputer = new PlotComputer(settings, tmp, source, query);
   }
 
   /** Reads both inputs into a temporary folder of its own, removed by close(). */
@@ -69,8 +77,10 @@ public final class Plotter implements AutoCloseable {
       boolean ownsTmp) throws InputException {
     FastaInput.refuseOneStreamTwice(sourcePath, queryPath);
     settings.progress.report("reading " + sourcePath);
-    FastaInput src = FastaInput.read(sourcePath, tmp, new InputLimits(settings.maxSourceBases,
-        "more than the engine can index; choose records with --source-region", Long.MAX_VALUE, ""));
+    long most = settings.maxSourceBases > 0 ? settings.maxSourceBases : PartPlan.mostSourceBases(settings);
+    FastaInput src = FastaInput.read(sourcePath, tmp, new InputLimits(most, "more than "
+        + MemoryBudget.format(PartPlan.budget(settings)) + " of memory can plot in " + PartPlan.MAX_PARTS
+        + " parts; choose records with --source-region, or give more --memory", Long.MAX_VALUE, ""));
     settings.progress.report("reading " + queryPath);
     FastaInput qry = FastaInput.read(queryPath, tmp, new InputLimits(Long.MAX_VALUE, "",
         settings.maxQueryRecordBases, "more than one comparison can hold; choose a stretch with --query-region"));
@@ -133,7 +143,13 @@ public final class Plotter implements AutoCloseable {
     }
     PlotSize.check(srcSegs, qrySegs, scale);
     Axis src = new Axis(srcSegs, scale), qry = new Axis(qrySegs, scale);
-    PlotGrid grid = compute(src, qry);
+    PartPlan plan = PartPlan.make(src.segments, qry.segments, scale, settings);
+    PlotGrid grid;
+    try {
+      grid = mComputer.compute(plan, src, qry);
+    } finally {
+      if (!settings.keepIndexes) mComputer.close();
+    }
     settings.progress.report("laying out");
     AxisLayout qryLayout = layout ? QueryLayout.alongSource(qry, grid) : AxisLayout.fileOrder(qry);
     Plot p = new Plot(grid, src, qry, SmallRecords.group(AxisLayout.fileOrder(src)), SmallRecords.group(qryLayout),
@@ -166,45 +182,15 @@ public final class Plotter implements AutoCloseable {
     return (int) Math.max(1, Math.min(Integer.MAX_VALUE, (longest + side - 1) / side));
   }
 
-  /** Indexes the source segments joined, then compares each query segment alone. */
-  private PlotGrid compute(Axis src, Axis qry) throws InputException {
-    int scale = src.scale;
-    List<Axis.Segment> qrySegs = qry.segments;
-    PlotGrid grid = new PlotGrid((int) src.pixels, (int) qry.pixels, scale);
-    try (PlotEngine engine = new PlotEngine(settings.k, settings.step, scale, settings.thinned)) {
-      settings.progress.report("indexing the source");
-      Path joined = mTmp.newFile("source-", ".fa");
-      RecordFiles.writeSource(source.fasta, src.segments, scale, mTmp.output(joined));
-      engine.indexSource(joined);
-      Files.deleteIfExists(joined);
-
-      Path one = mTmp.newFile("query-", ".fa");
-      RecordFiles queries = new RecordFiles(query.fasta);
-      try {
-        for (int i = 0; i < qrySegs.size(); ++i) {
-          settings.progress.report("comparing record " + (i + 1) + " of " + qrySegs.size());
-          queries.writeQuery(qrySegs.get(i), mTmp.output(one));
-          engine.compare(one, false);
-          grid.addSegment(engine, qrySegs.get(i));
-        }
-      } finally {
-        queries.close();
-        Files.deleteIfExists(one);
-      }
-    } catch (TempDir.NoRoom ex) {
-      throw new InputException("dotplot: stopped writing the engine's files: " + ex.getMessage(), 1);
-    } catch (IOException ex) {
-      throw new InputException("dotplot: cannot write in the temporary folder: " + TempDir.reason(ex), 1);
-    } catch (LinkageError ex) {
-      throw new InputException("dotplot: cannot load libTovrin: " + ex.getMessage(), 1);
-    }
-    grid.finish();
-    return grid;
+  /** Source indexes kept for the next plot (PlotSettings.keepIndexes). */
+  int keptIndexes() {
+    return mComputer.keptIndexes();
   }
 
-  /** Removes the temporary folder when this Plotter made it. */
+  /** Frees the indexes kept between plots and removes the temporary folder when this Plotter made it. */
   @Override
   public void close() {
+    mComputer.close();
     if (mOwnsTmp) mTmp.close();
   }
 }

@@ -4,17 +4,18 @@ import java.io.IOException;
 import java.io.OutputStream;
 import java.io.RandomAccessFile;
 import java.nio.file.Path;
-import java.util.List;
+import tovrin.input.FastaInput;
 
 /**
  * Writes the FASTA files the engine is given, streamed from the normalised copy
  * of an input through byte buffers (a genome is never held in memory).
  *
- * The source file is one record: the segments end to end, the last base of each
- * turned into N and each padded with N to whole pixels. The engine never indexes
- * a k-mer holding N, so no indexed k-mer spans two segments and a segment's last
- * k-mer stays out of the index, as it does when the segment is a record alone;
- * every segment starts on a pixel boundary, so columns come out per segment.
+ * A source file is one record, the pieces of one part (PartPlan) end to end, the
+ * last base of each turned into N and each padded with N to whole pixels. The
+ * engine never indexes a k-mer holding N, so no indexed k-mer spans two pieces
+ * and a segment's last k-mer stays out of the index, as it does when the segment
+ * is a record alone; every piece starts at its own offset within a pixel, so
+ * columns come out per piece.
  *
  * A query file holds a first query of four N, which the engine never looks up
  * (no k-mer holding N is), then one segment. A repeated comparison keeps the first
@@ -45,14 +46,20 @@ final class RecordFiles {
     }
   }
 
-  static void writeSource(Path fasta, List<Axis.Segment> segments, int scale, OutputStream out) throws IOException {
+  /**
+   * Writes the file of one part of the source: one record, the part's lead of N,
+   * then each piece after the N that put its first base at its offset within its
+   * pixel, its last base as N, padded with N to whole pixels.
+   */
+  static void writePart(Path fasta, PartPlan.Part part, int scale, OutputStream out) throws IOException {
     RecordFiles in = new RecordFiles(fasta);
     try (Lines w = new Lines(out)) {
       w.header(">source");
-      for (Axis.Segment s : segments) {
-        in.copy(s, w, true);
-        long pad = Axis.pixelsOf(s.length, scale) * scale - s.length;
-        for (long i = 0; i < pad; i += NS.length) w.bases(NS, 0, (int) Math.min(NS.length, pad - i));
+      w.ns(part.lead);
+      for (PartPlan.Piece x : part.pieces) {
+        w.ns(x.prefix);
+        in.copy(x.segment, x.from, x.written, w, true);
+        w.ns(x.positions(scale) - x.prefix - x.written);
       }
     } finally {
       in.close();
@@ -64,17 +71,28 @@ final class RecordFiles {
     try (Lines w = new Lines(out)) {
       w.raw(FIRST_QUERY);
       w.header(">q");
-      copy(s, w, false);
+      copy(s, 0, s.length, w, false);
     }
   }
 
-  /** Copies the bases of segment s, a run of bases at a time; with lastToN its last base is written as N. */
-  private void copy(Axis.Segment s, Lines w, boolean lastToN) throws IOException {
+  /**
+   * Copies n bases of segment s from its offset from, a run of bases at a time;
+   * with lastToN the last of them is written as N. The normalised copy has LINE
+   * bases on every line of a record but its last, so the first base is sought directly.
+   */
+  private void copy(Axis.Segment s, long from, long n, Lines w, boolean lastToN) throws IOException {
     mIn.seek(s.record.offset);
     mPos = mEnd = 0;
+    long headerBytes = 0;
     int c;
-    while ((c = next()) >= 0 && c != '\n') {}  // the header line
-    long skip = s.from, left = s.length;
+    while ((c = next()) >= 0) {
+      ++headerBytes;
+      if (c == '\n') break;
+    }
+    long base = s.from + from;
+    mIn.seek(s.record.offset + headerBytes + base + base / FastaInput.LINE);
+    mPos = mEnd = 0;
+    long left = n;
     while (left > 0 && (mPos < mEnd || fill())) {
       byte[] b = mBuf;
       int i = mPos;
@@ -87,22 +105,16 @@ final class RecordFiles {
       int j = i + 1;
       while (j < mEnd && !(b[j] == '\n' || b[j] == '\r' || b[j] == ' ' || b[j] == '\t' || b[j] == '>')) ++j;
       mPos = j;
-      if (skip > 0) {
-        int drop = (int) Math.min(skip, j - i);
-        skip -= drop;
-        i += drop;
-      }
-      int n = (int) Math.min(left, j - i);
-      if (n == 0) continue;
-      left -= n;
+      int take = (int) Math.min(left, j - i);
+      left -= take;
       if (lastToN && left == 0) {
-        w.bases(b, i, i + n - 1);
+        w.bases(b, i, i + take - 1);
         w.base((byte) 'N');
       } else {
-        w.bases(b, i, i + n);
+        w.bases(b, i, i + take);
       }
     }
-    if (left > 0) throw new IOException("record " + s.name() + " is shorter than " + (s.from + s.length) + " bases");
+    if (left > 0) throw new IOException("record " + s.name() + " is shorter than " + (s.from + from + n) + " bases");
   }
 
   private boolean fill() throws IOException {
@@ -162,6 +174,11 @@ final class RecordFiles {
           mCol = 0;
         }
       }
+    }
+
+    /** n bases of N, wrapped at LINE. */
+    void ns(long n) throws IOException {
+      for (long i = 0; i < n; i += NS.length) bases(NS, 0, (int) Math.min(NS.length, n - i));
     }
 
     void base(byte b) throws IOException {

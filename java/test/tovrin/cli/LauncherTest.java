@@ -128,9 +128,12 @@ class LauncherTest {
     assertTrue(log.contains(engine), log);
     assertFalse(log.contains("dotplot:"), log);
 
-    r = sh("\"$D\" --tmp \"$T\" --verbose --scale 10 --tsv t.tsv src.fa q.fa o.png");
+    // With the plan first, in one line.
+    r = sh("\"$D\" --tmp \"$T\" --verbose --memory 2G --threads 3 --scale 10 --tsv t.tsv src.fa q.fa o.png");
     assertEquals(0, r.status());
     assertEquals("", r.err());
+    assertTrue(r.out().startsWith("dotplot: plan: 230 source bases in 1 part, each compared with 3 query records;"
+        + " 3 threads, 1 part in memory at once (about 49M each) within --memory 2G (Java about 129M)\n"), r.out());
     assertTrue(r.out().contains(engine), r.out());
     assertTrue(r.out().endsWith("done.\n" + RESULT) || r.out().endsWith(RESULT), r.out());
     assertTrue(r.out().indexOf(engine) < r.out().indexOf(RESULT), r.out());
@@ -139,6 +142,31 @@ class LauncherTest {
     assertEquals(new Run(2, "", "dotplot: options --verbose and --log exclude each other: --verbose shows the"
         + " engine's lines, --log FILE keeps them in FILE (see dotplot --help)\n"), r);
     assertFalse(Files.exists(work.resolve("x.log")));
+  }
+
+  /**
+   * --memory sets Java's heap to a quarter of the budget (a Java that lists its
+   * arguments stands in for the real one); TOVRIN_JAVA_OPTIONS comes after, so its
+   * -Xmx wins; a size the launcher cannot read sets nothing, for Java to refuse.
+   */
+  @Test
+  void memoryBudgetSetsTheHeapUnlessJavaOptionsDo() throws Exception {
+    Path fake = work.resolve("java-args");
+    Files.writeString(fake, "#!/bin/sh\nfor a in \"$@\"; do case $a in -Xmx*) echo \"$a\" >&2;; esac; done\n");
+    fake.toFile().setExecutable(true);
+    String run = "TOVRIN_JAVA=./java-args \"$D\" ";
+    assertEquals(new Run(0, "", "-Xmx200m\n"), sh(run + "--memory 800M src.fa q.fa o.png"));
+    assertEquals(new Run(0, "", "-Xmx384m\n"), sh(run + "--memory=1.5g src.fa q.fa o.png"));
+    assertEquals(new Run(0, "", "-Xmx200m\n-Xmx50m\n"),
+        sh("TOVRIN_JAVA_OPTIONS=-Xmx50m " + run + "--memory 800M src.fa q.fa o.png"));
+    assertEquals(new Run(0, "", ""), sh(run + "--memory lots src.fa q.fa o.png"));
+    // By default three sixteenths of the machine: a quarter of three quarters.
+    long kb = 0;
+    for (String l : Files.readAllLines(Paths.get("/proc/meminfo")))
+      if (l.startsWith("MemTotal:")) kb = Long.parseLong(l.replaceAll("[^0-9]", ""));
+    String heap = sh(run + "src.fa q.fa o.png").err();
+    long mib = Long.parseLong(heap.replaceAll("[^0-9]", ""));
+    assertTrue(mib <= kb / 1024 * 3 / 16 && mib >= 32, heap);
   }
 
   /** On a terminal a progress line on standard error, rewritten in place and cleared before the result. */

@@ -70,14 +70,15 @@ class PlotSizeTest {
         + " --scale 2 is the smallest that fits", ex.getMessage());
     assertEquals(2, ex.status());
 
-    // Near the engine's 2^31 positions with 2,000 one-base records, each padded to a
-    // whole pixel: the joined source fits only up to scale 323,580 and the pixels only
-    // from 165,153, so halving a scale too large for the source can land below that.
+    // 2,000 one-base records beside 1.5e9 bases, each padded to a whole pixel: their
+    // padding fits the engines only up to scale 1,823,... and the pixels only from
+    // 165,153, so halving a scale too large for the padding can land below that.
     List<Axis.Segment> src = records(withTiny(1_500_000_000, 2000, 1)), qry = records(1_000_000_000);
     assertTrue(sweep(src, qry, null) > 0);
     ex = assertThrows(InputException.class, () -> PlotSize.check(src, qry, 1_338_527_839));
-    assertEquals("dotplot: the source records joined come to 2679732733678 bases at 1338527839 bases per pixel,"
-        + " more than the 2147483647 the engine can index; --scale 165153 works", ex.getMessage());
+    assertEquals("dotplot: the source records padded to whole pixels come to 2679732733678 bases at 1338527839 bases"
+        + " per pixel, too much padding for the engines (at most 2147483647 beyond the bases, and 2147483647 in one"
+        + " engine); --scale 1307156 works", ex.getMessage());
   }
 
   /** Where each record needs a pixel and they are too many, or their padding is, no scale fits, and the line says so. */
@@ -92,10 +93,11 @@ class PlotSizeTest {
         + " with --source-region and --query-region");
     assertEquals(0, PlotSize.suggestion(m, m, 417));
 
-    // 2,000 short records beside 2.1e9 bases: their padding passes 2^31 at every scale with few enough pixels.
-    List<Axis.Segment> src = records(withTiny(2_100_000_000, 2000, 1)), qry = records(2_000_000_000);
-    sweep(src, qry, "dotplot: no scale fits: each of the 2001 source records starts on a pixel of its own, so the"
-        + " source joined passes the 2147483647 bases the engine can index at every scale with few enough pixels;"
+    // 50,000 short records beside 1e8 bases: their padding passes what the engines
+    // take (their bases and 2^31 more) at every scale with few enough pixels.
+    List<Axis.Segment> src = records(withTiny(100_000_000, 50_000, 1)), qry = records(100_000_000);
+    sweep(src, qry, "dotplot: no scale fits: each of the 50001 source records starts on a pixel of its own, so their"
+        + " padding to whole pixels passes what the engines can index at every scale with few enough pixels;"
         + " plot fewer records with --source-region and --query-region");
     for (int s = 1; s > 0 && s <= Integer.MAX_VALUE / 2 + 1; s *= 2) assertFalse(PlotSize.fits(src, qry, s));
   }

@@ -76,7 +76,7 @@ long long SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh
     int maxSource = list.mMaxSourcePos, maxQuery = list.mMaxQueryPos;
     // The word of the hit before, kept or dropped; none before the first.
     uint64_t prev = uint64_t(1) << 32;
-    ForEachLookup(index, list, from, [&](const HitLookup& lookup) {
+    ForEachLookupSummarised(index, list, from, heavyFrom, heavy, [&](const HitLookup& lookup) {
         const bool isNew = &lookup >= firstNew;
         if (IsHeavy(list, lookup, heavyFrom)) {
             const HeavyKmer* memoised = &heavy.mKmers[heavy.Get(

@@ -73,7 +73,8 @@ public:
         mSlots[j] = id + 1;
         return id;
     }
-    // Starts loading the slot where (key, count) is looked for.
+    // Starts loading the slot where (key, count) is looked for (its entry is
+    // read after it).
     void Prefetch(uint64_t key, uint32_t count) const {
         if (!mSlots.empty()) PrefetchLine(mSlots.data() + Slot(key, count));
     }
@@ -89,3 +90,28 @@ private:
     size_t mMask = 0;
     unsigned mShift = 64;
 };
+
+// ForEachLookup for a pass that summarises the lookups of at least heavyFrom
+// locations in table: their table slots are requested ahead instead of the
+// index reads, which only their first lookup needs.
+template <class F>
+void ForEachLookupSummarised(const SourceMerIndex& index, const HitList& list, size_t from, uint32_t heavyFrom,
+                             const HeavyKmerTable& table, F&& f) {
+    const HitLookup* lookups = list.mLookups.data();
+    const size_t n = list.mLookups.size();
+    for (size_t i = from; i < n; ++i) {
+        if (i + kHitLookupsAhead < n) {
+            const HitLookup& ahead = lookups[i + kHitLookupsAhead];
+            if (IsHeavy(list, ahead, heavyFrom))
+                table.Prefetch(ahead.mKey, ahead.mCount);
+            else if (ahead.mCount > kInlineLocations)
+                index.PrefetchValue(ahead.mKey);
+        }
+        if (i + kHitLookupsAhead / 2 < n) {
+            const HitLookup& ahead = lookups[i + kHitLookupsAhead / 2];
+            if (ahead.mCount > kInlineLocations && !IsHeavy(list, ahead, heavyFrom))
+                index.PrefetchValueLocations(ahead.mKey);
+        }
+        f(lookups[i]);
+    }
+}

@@ -185,7 +185,7 @@ void BinWholePlot(const SourceMerIndex& index, const std::vector<HitList>& lists
         const uint32_t revBit = list.mRevBit;
         // The word of the hit before, kept or dropped; none before the first.
         uint64_t prev = uint64_t(1) << 32;
-        ForEachLookup(index, list, 0, [&](const HitLookup& lookup) {
+        ForEachLookupSummarised(index, list, 0, heavyFrom, heavy, [&](const HitLookup& lookup) {
             const int y = static_cast<int>(perPixel(static_cast<uint32_t>(lookup.mQueryPos) + k));
             if (IsHeavy(list, lookup, heavyFrom)) {
                 const uint32_t id = heavy.Get(lookup.mKey, lookup.mCount,

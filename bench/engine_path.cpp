@@ -4,7 +4,14 @@
 // writes the wall and CPU time of each phase, peak RSS and index size to standard error,
 // one "name value" pair per line, for bench/run.sh to collect.
 //
-//   bench_engine_path [--thinned] [--scale N] [--step N] [--k N] [--dump FILE] [source.fa [query.fa]]
+//   bench_engine_path [--thinned] [--per-record] [--scale N] [--step N] [--k N] [--dump FILE]
+//                     [source.fa [query.fa]]
+//
+// --per-record compares the query records one at a time, as the dot-plot
+// command does: each behind a first query of four N, then ComputeStats,
+// InitPixels and the read-back of that record's rows (phase times are summed
+// over the records). Its dump lists rows stacked in record order, each record
+// from the row after the last one of the record before.
 //
 // --dump FILE writes every non-empty whole-plot pixel as one text line
 // "x y forward reverse" (rows in order, x ascending within a row), after the
@@ -28,6 +35,7 @@
 #include "bench/ProcessUsage.h"
 #include "engine/Tovrin.h"
 #include "kmer/Mer.h"
+#include "sequence/Sequence.h"
 
 #ifndef TOVRIN_DATA_DIR
 #define TOVRIN_DATA_DIR ".cache/genomes"
@@ -51,8 +59,8 @@ struct Phase {
         mT0 = Clock::now();
     }
     void Stop() {
-        mWall = Since(mT0);
-        mCpu = CpuSeconds() - mC0;
+        mWall += Since(mT0);
+        mCpu += CpuSeconds() - mC0;
     }
 };
 
@@ -117,8 +125,8 @@ long long Total(const std::vector<long long>& v, size_t n) {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: bench_engine_path [--thinned] [--scale N] [--step N] [--k N] [--dump FILE] "
-                 "[source.fa [query.fa]]\n");
+                 "usage: bench_engine_path [--thinned] [--per-record] [--scale N] [--step N] [--k N] "
+                 "[--dump FILE] [source.fa [query.fa]]\n");
 }
 
 // Writes every non-empty pixel of the window; false when the file cannot be written.
@@ -137,7 +145,7 @@ bool DumpPixels(Tovrin& e, int cols, int rows, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool thinned = false;
+    bool thinned = false, perRecord = false;
     int scale = 0, step = 10, k = 32;
     std::vector<std::string> files;
     std::string dump;
@@ -150,6 +158,8 @@ int main(int argc, char** argv) {
         };
         if (a == "--thinned") {
             thinned = true;
+        } else if (a == "--per-record") {
+            perRecord = true;
         } else if (a == "--dump") {
             if (i + 1 >= argc) {
                 Usage();
@@ -209,41 +219,73 @@ int main(int argc, char** argv) {
     e->ReadQueries(query);
     qry.Stop();
 
-    cmp.Start();
-    if (thinned)
-        e->CompareThinned();
-    else
-        e->Compare();
-    cmp.Stop();
-    size_t fwdHits = 0, revHits = 0;
-    // Kept hits, as counted by Compare (the lists hold lookups, not hits).
-    for (const auto& v : e->FwdHitsVec) fwdHits += v.size();
-    for (const auto& v : e->RevHitsVec) revHits += v.size();
-    size_t lookups = 0;
-    for (const auto* vs : {&e->FwdHitsVec, &e->RevHitsVec})
-        for (const auto& v : *vs) lookups += v.mLookups.size();
-
-    stats.Start();
-    e->ComputeStats();
-    stats.Stop();
-
-    pix.Start();
-    e->InitPixels();
-    pix.Stop();
-
-    // Every pixel of the window, row by row, as the Java front end reads it.
-    back.Start();
-    const int cols = e->GetCols2() + 1, rows = e->GetTotalRows2() + 1;
+    size_t fwdHits = 0, revHits = 0, lookups = 0;
     long long fwdSum = 0, revSum = 0, nonEmpty = 0;
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < cols; ++x) {
-            const int f = e->GetIntensity2(0, x, y), r = e->GetRevIntensity2(0, x, y);
-            fwdSum += f;
-            revSum += r;
-            nonEmpty += (f | r) != 0;
+    int cols = 0, rows = 0;
+    // One comparison of the queries loaded, then every pixel of their rows
+    // (rows from firstRow on), row by row, as the Java front end reads them.
+    auto plot = [&](int firstRow, int rowCount, FILE* out) {
+        cmp.Start();
+        if (thinned)
+            e->CompareThinned();
+        else
+            e->Compare();
+        cmp.Stop();
+        // Kept hits, as counted by Compare (the lists hold lookups, not hits).
+        for (const auto& v : e->FwdHitsVec) fwdHits += v.size();
+        for (const auto& v : e->RevHitsVec) revHits += v.size();
+        for (const auto* vs : {&e->FwdHitsVec, &e->RevHitsVec})
+            for (const auto& v : *vs) lookups += v.mLookups.size();
+
+        stats.Start();
+        e->ComputeStats();
+        stats.Stop();
+
+        pix.Start();
+        e->InitPixels();
+        pix.Stop();
+
+        back.Start();
+        cols = e->GetCols2() + 1;
+        if (rowCount < 0) rowCount = e->GetTotalRows2() + 1;
+        for (int y = 0; y < rowCount; ++y) {
+            for (int x = 0; x < cols; ++x) {
+                const int f = e->GetIntensity2(0, x, y), r = e->GetRevIntensity2(0, x, y);
+                fwdSum += f;
+                revSum += r;
+                nonEmpty += (f | r) != 0;
+                if (out && (f | r) != 0) std::fprintf(out, "%d %d %d %d\n", x, firstRow + y, f, r);
+            }
         }
+        back.Stop();
+        return rowCount;
+    };
+    if (perRecord) {
+        FILE* out = dump.empty() ? nullptr : std::fopen(dump.c_str(), "w");
+        if (!dump.empty() && !out) {
+            std::fprintf(stderr, "bench_engine_path: cannot write %s\n", dump.c_str());
+            return 1;
+        }
+        std::vector<Sequence> records;
+        records.swap(e->Queries.mSeqs);
+        Sequence pad;
+        pad.mName = "pad";
+        pad.mBases.assign(4, 'N');
+        for (Sequence& r : records) {
+            const int recordRows = int(r.mBases.size() / size_t(scale)) + 1;
+            e->Queries.mSeqs.clear();
+            e->Queries.mSeqs.push_back(pad);
+            e->Queries.mSeqs.push_back(std::move(r));
+            rows += plot(rows, recordRows, out);
+        }
+        if (out && std::fclose(out) != 0) {
+            std::fprintf(stderr, "bench_engine_path: cannot write %s\n", dump.c_str());
+            return 1;
+        }
+        dump.clear();
+    } else {
+        rows = plot(0, -1, nullptr);
     }
-    back.Stop();
 
     const size_t positions = e->mSourceIndex.mMap.NumLocations();
     const size_t distinct = e->mSourceIndex.mMap.Size(), buckets = e->mSourceIndex.mMap.BucketCount();

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "engine/LookupMemo.h"
+#include "engine/HeavyKmers.h"
 #include "kmer/BaseLetters.h"
 #include "kmer/HugePages.h"
 
@@ -55,63 +55,32 @@ private:
     std::string mText;
 };
 
-// What SettleLookups needs of a lookup's hits taken on their own: the first
-// and last locations, how many hits, how many of the second on are kept (not
-// equal to the hit before them), the largest position among those, and
-// whether any hit lies where Compare echoes forward hits.
-struct HitSummary {
-    uint32_t mFirst = 0;
-    uint32_t mLast = 0;
-    uint32_t mHits = 0;
-    uint32_t mKeptAfterFirst = 0;
-    int mMaxAfterFirst = -1;
-    bool mEchoed = false;
-};
-
-bool Echoed(int pos) { return pos >= 350001 && pos <= 599999; }
-
 // Settles the lookups appended from `fresh` on: counts their hits that equal
 // the hit just before them (the redundant ones, which are dropped), adds the
 // others to the list's count and maxima, and returns the number dropped. With
 // bugLines, writes a "Compare bugSourceIdx" line for every forward hit at
 // source positions 350001..599999 in list order: the kept hits of the earlier
 // lookups, then every hit of the new ones, dropped or not. The lines are kept
-// for the Java application (see docs/compatibility.md). A lookup of many
-// locations whose k-mer and count came before is settled from its summary.
-long long SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool bugLines) {
+// for the Java application (see docs/compatibility.md). A lookup of at least
+// heavyFrom locations is settled from the summary of its k-mer and count
+// (engine/HeavyKmers.h), read once per pass; it is expanded only where a
+// location of it is echoed.
+long long SettleLookups(const SourceMerIndex& index, HitList& list, size_t fresh, bool bugLines, uint32_t heavyFrom) {
     const size_t from = bugLines || fresh == 0 ? 0 : fresh - 1;  // the hit before the first new one
     const HitLookup* firstNew = list.mLookups.data() + fresh;
-    const bool sameK = list.mMerSize == Mer::mMerSize;
     const uint32_t revBit = list.mRevBit;
     LineBlock lines;
-    LookupMemo<HitSummary> memo(MemoSlotBitsFor(list.mLookups.size() - from));
+    HeavyKmerTable heavy;
     long long removed = 0;  // a count of hits: no int bounds it
     size_t kept = 0;
     int maxSource = list.mMaxSourcePos, maxQuery = list.mMaxQueryPos;
     // The word of the hit before, kept or dropped; none before the first.
     uint64_t prev = uint64_t(1) << 32;
-    ForEachLookup(index, list, from, [&](const HitLookup& lookup) {
+    ForEachLookupSummarised(index, list, from, heavyFrom, heavy, [&](const HitLookup& lookup) {
         const bool isNew = &lookup >= firstNew;
-        if (sameK && lookup.mCount >= kMemoMinLocations) {
-            const HitSummary* memoised = memo.Find(lookup.mKey, lookup.mCount);
-            HitSummary made;
-            if (!memoised) {
-                uint64_t before = uint64_t(1) << 32;
-                ForLookupLocations(index, list, lookup, [&](uint32_t loc) {
-                    const int pos = static_cast<int>(loc & kLocationPosMask);
-                    made.mEchoed |= Echoed(pos);
-                    if (made.mHits++ == 0) {
-                        made.mFirst = loc;
-                    } else if (loc != before) {
-                        ++made.mKeptAfterFirst;
-                        made.mMaxAfterFirst = std::max(made.mMaxAfterFirst, pos);
-                    }
-                    before = loc;
-                });
-                made.mLast = static_cast<uint32_t>(before);
-                memo.Store(lookup.mKey, lookup.mCount, made);
-                memoised = &made;
-            }
+        if (IsHeavy(list, lookup, heavyFrom)) {
+            const HeavyKmer* memoised = &heavy.mKmers[heavy.Get(
+                lookup.mKey, lookup.mCount, [&](HeavyKmer& made) { SummariseHeavy(index, list, lookup, made); })];
             if (memoised->mHits == 0) return;  // no location found: nothing to settle
             if (!(bugLines && memoised->mEchoed)) {
                 const bool firstDropped = (memoised->mFirst | revBit) == prev;
@@ -316,9 +285,9 @@ void Tovrin::CompareQueries(bool thinned) {
         else
             CompareSampledQuery(query, end, step, fwd, rev);
         std::cout << "done." << std::endl;
-        long long removed = SettleLookups(mSourceIndex, fwd, freshFwd, !thinned);
+        long long removed = SettleLookups(mSourceIndex, fwd, freshFwd, !thinned, mSummariseFrom);
         std::cout << "Removing redundant entries..." << std::flush;
-        removed += SettleLookups(mSourceIndex, rev, freshRev, false);
+        removed += SettleLookups(mSourceIndex, rev, freshRev, false, mSummariseFrom);
         std::cout << removed << " removed." << std::endl;
     }
 }

@@ -18,7 +18,8 @@ Tovrin::Tovrin()
       mThinRemainder(0),
       mIntensityMap(100),
       mRevIntensityMap(100),
-      mSourceIndex(100) {
+      mSourceIndex(100),
+      mSummariseFrom(kHeavyMinLocations) {
     Mer::mMerSize = 32;
     // A k-mer holding anything but A, C, G, T or U is never indexed (see kmer/BaseLetters.h).
     mSourceIndex.mBasesOnly = true;

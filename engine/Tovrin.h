@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/HeavyKmers.h"
 #include "engine/HitList.h"
 #include "engine/IntensityMap.h"
 #include "engine/Table.h"
@@ -43,6 +44,11 @@ public:
     std::vector<HitList> FwdHitsVec;  // forward hits of query q, per lookup (ExpandHits lists them)
     std::vector<HitList> RevHitsVec;  // reverse-complement hits of query q
     SequenceVector Queries;
+    // Lookups of at least this many locations are summarised per k-mer rather
+    // than expanded hit by hit (engine/HeavyKmers.h); the counts are the same
+    // either way. Not a Java field: tests set it to force one way or the other
+    // (UINT32_MAX expands every lookup).
+    uint32_t mSummariseFrom;
 
     Tovrin();
     ~Tovrin();

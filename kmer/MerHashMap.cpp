@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "kmer/BaseLetters.h"
+#include "kmer/HugePages.h"
 #include "kmer/MerScan.h"
 #include "kmer/StreamRead.h"
 #include "sequence/Sequence.h"
@@ -14,6 +15,22 @@ namespace {
 // find; beyond this many the missing records are not materialised, so that a
 // caller asking for "every record" with a huge last cannot exhaust memory.
 constexpr long long kMaxEmptySlots = 1 << 20;
+
+// Streams of this many bytes or more have their first read's words reserved
+// ahead (smaller ones grow as they are read).
+constexpr size_t kReserveFrom = size_t(8) << 20;
+
+// Bytes from the read position to the end of a seekable stream (a file), else
+// 0; the position and the stream's state stay as they were.
+size_t BytesLeft(std::istream& in) {
+    std::streambuf* b = in.rdbuf();
+    if (!b || !in.good()) return 0;
+    const std::streampos here = b->pubseekoff(0, std::ios::cur, std::ios::in);
+    if (here == std::streampos(-1)) return 0;
+    const std::streampos end = b->pubseekoff(0, std::ios::end, std::ios::in);
+    b->pubseekpos(here, std::ios::in);
+    return end == std::streampos(-1) || end < here ? 0 : size_t(end - here);
+}
 
 // Adds (value, pos) pairs to a table in the order given, a batch at a time, so
 // that the home slots of a whole batch are being fetched from memory together.
@@ -138,10 +155,17 @@ void MerHashMap<HashF, Location>::StreamLoad(std::istream& in, int first, int la
     const size_t s = mReads.mSeqs.size(), named = mReadNames.size();
 
     // Read every record first, so that the index is built once for all of them.
+    // The first read gets room for the rest of a file at once, on huge pages:
+    // no copies while it grows, and the lookups read it back at random.
+    const size_t left = BytesLeft(in);
     long long i = 0;
     do {
         mReads.mSeqs.emplace_back();
         Sequence3Bit& read = mReads.mSeqs.back();
+        if (i == 0 && left >= kReserveFrom) {
+            read.mWords.reserve(left / 10 + 1);
+            AdviseHugePages(read.mWords.data(), read.mWords.capacity() * sizeof(uint32_t));
+        }
         if (mBasesOnly)
             GetNextBaseRead(read, in, buf, kSeqBuf2Size);
         else

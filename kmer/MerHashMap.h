@@ -144,6 +144,24 @@ public:
         for (uint32_t j = 0; j < added; ++j) f(more[j]);
         return count;
     }
+    // The first n locations of value (n as for ForValueLocations) when they all
+    // lie in one loaded read, so that they are positions in increasing order:
+    // position j is MerSortedIndex::OffsetAt(mOffsets, j) - mBase. mCount is 0
+    // when they do not (several reads, or locations added one at a time).
+    struct PositionRun {
+        const uint16_t* mOffsets;
+        size_t mCount;
+        uint32_t mBase;
+        uint32_t Position(size_t j) const { return MerSortedIndex::OffsetAt(mOffsets, j) - mBase; }
+    };
+    PositionRun ValuePositionRun(uint64_t value, size_t n) const {
+        uint32_t added = 0;
+        if (mMap.mAdded.Size()) mMap.mAdded.Find(value, added);
+        const MerSortedIndex::Group g = mMap.Find(value, mReads.mSeqs.data(), added == 0);
+        uint32_t base = 0;
+        if (!mMap.OneReadBase(g, n, base)) return PositionRun{nullptr, 0, 0};
+        return PositionRun{g.mOffsets, n, base};
+    }
     // Starts fetching what FindValueLocations(value, ...) will read: first the
     // slot that locates value's locations, then (once that slot has arrived,
     // a few lookups later) the locations themselves.

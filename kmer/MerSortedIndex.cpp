@@ -120,34 +120,58 @@ MerSortedIndex::Group MerSortedIndex::Find(uint64_t key, const Sequence3Bit* rea
     size_t j = 0;
     if (sorted)
         j = size_t(std::lower_bound(tags, tags + end, fp, [](uint16_t t, unsigned f) { return (t >> 1u) < f; }) - tags);
-    auto group = [&](size_t at, size_t segment) {
+    // The group whose first tag is at `at`: its locations, and where the next
+    // group starts. A long group says its length in its header; a short one
+    // ends at the next first tag.
+    auto group = [&](size_t at, size_t& next) {
+        const uint32_t off = OffsetAt(offsets, at);
+        if (off == kGroupHeader && at + 1 < end) {
+            const uint32_t count = OffsetAt(offsets, at + 1);
+            next = at + 2 + count;
+            return Group{offsets + 2 * (at + 2), count, 0};
+        }
         size_t e = at + 1;
         while (e < end && !(tags[e] & 1u)) ++e;
-        return Group{offsets + 2 * at, uint32_t(e - at), uint32_t(segment)};
+        next = e;
+        return Group{offsets + 2 * at, uint32_t(e - at), 0};
     };
     if (present) {
         // The only k-mer of the bucket with this fingerprint is key's.
-        size_t only = end, candidates = 0;
-        for (size_t i = j; i < end && candidates < 2; ++i) {
-            if (tags[i] == want) {
-                only = i;
+        Group only{nullptr, 0, 0};
+        size_t candidates = 0;
+        for (size_t i = j, next = 0; i < end && candidates < 2;) {
+            const unsigned t = tags[i];
+            if (t == want) {
+                only = group(i, next);
                 ++candidates;
-            } else if (sorted && (tags[i] >> 1) > fp) {
+                i = next;
+            } else if (sorted && (t >> 1) > fp) {
                 break;
+            } else {
+                ++i;
             }
         }
-        if (candidates == 1) return group(only, SegmentOf(OffsetAt(offsets, only)));
+        if (candidates == 1) {
+            only.mSegment = uint32_t(SegmentOf(OffsetAt(only.mOffsets, 0)));
+            return only;
+        }
     }
-    for (; j < end; ++j) {
+    for (size_t next = 0; j < end;) {
         const unsigned t = tags[j];
         if (t != want) {
             if (sorted && (t >> 1) > fp) break;
+            ++j;
             continue;
         }
-        const uint32_t off = OffsetAt(offsets, j);
+        Group g = group(j, next);
+        const uint32_t off = OffsetAt(g.mOffsets, 0);
         const size_t segment = SegmentOf(off);
         uint64_t have;
-        if (KeyIn(segment, off, reads, have) && have == key) return group(j, segment);
+        if (KeyIn(segment, off, reads, have) && have == key) {
+            g.mSegment = uint32_t(segment);
+            return g;
+        }
+        j = next;
     }
     return Group{nullptr, 0, 0};
 }
@@ -226,6 +250,7 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
             for (size_t j = 0; j < m;) {
                 size_t e = j + 1;
                 while (e < m && !(tags[e] & 1u)) ++e;
+                if (OffsetAt(offsets, j) == kGroupHeader) j += 2;
                 uint64_t key;
                 if (KeyAt(OffsetAt(offsets, j), reads, key))
                     for (; j < e; ++j) visit(key, OffsetAt(offsets, j));
@@ -314,13 +339,14 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     std::vector<uint8_t> known(widest), shared(perPart);
     std::vector<uint32_t> need;
     constexpr size_t kAhead = 16;
-    size_t out = 0, distinct = 0;
+    size_t out = 0, distinct = 0, headers = 0;
 
     // One k-mer's locations, increasing, into the bucket being laid out.
     std::vector<uint32_t> bucketOffs;
     std::vector<uint16_t> bucketTags;
     auto emit = [&](const uint32_t* offs, size_t count, uint32_t fp) {
         if (count == 0) return;
+        const size_t at = bucketOffs.size();
         long long have = 0;
         for (size_t j = 0; j < count; ++j) {
             const uint32_t off = offs[j];
@@ -328,6 +354,13 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
             bucketOffs.push_back(off);
             bucketTags.push_back(uint16_t((fp << 1) | (have == 0 ? 1u : 0u)));
             ++have;
+        }
+        if (size_t(have) >= kLongGroup) {
+            // The header: a first tag with no location, then the length.
+            bucketTags[at] = uint16_t(fp << 1);
+            bucketOffs.insert(bucketOffs.begin() + std::ptrdiff_t(at), {kGroupHeader, uint32_t(have)});
+            bucketTags.insert(bucketTags.begin() + std::ptrdiff_t(at), {uint16_t((fp << 1) | 1u), uint16_t(fp << 1)});
+            headers += 2;
         }
         ++distinct;
         if (report && offs[0] >= loadBase) ++newAt[mSegments[SegmentOf(offs[0])].mRead - first];
@@ -443,6 +476,7 @@ void MerSortedIndex::BuildSorted(const Sequence3Bit* reads, size_t first, size_t
     mBits = bits;
     mFingerprintMask = fpMask;
     mSortedDistinct = distinct;
+    mHeaderLocations = headers;
     mAdded = MerLocationTable();
     mAddedOnly = 0;
 

@@ -11,7 +11,10 @@
 // location of each k-mer. Buckets (the top mBits bits of the mixed k-mer) hold
 // 4 to 8 locations on average, grouped by k-mer (groups in increasing
 // fingerprint in buckets of more than 32), each group's offsets increasing,
-// which is stored order: load order, then read order, then position. A bucket
+// which is stored order: load order, then read order, then position. A group
+// of kLongGroup locations or more starts with a header of two locations, a
+// first tag with the offset kGroupHeader and then its length as the offset,
+// so that a lookup finds its end without going over its tags. A bucket
 // of m locations is one block of 3m 16-bit words, its m tags then its m
 // offsets (two words each, low first), so that a lookup mostly reads one cache
 // line. A lookup compares the k-mer with the packed read at the first offset
@@ -61,6 +64,10 @@ public:
         uint32_t mFirst;
     };
     static constexpr uint32_t kExplicit = 0xFFFFFFFFu;
+    // Groups of this many locations or more have a header; its first offset is
+    // kGroupHeader, which no location has (offsets stay below 2^32 - 1).
+    static constexpr size_t kLongGroup = 32;
+    static constexpr uint32_t kGroupHeader = 0xFFFFFFFFu;
 
     // A location added one at a time: its k-mer and its position word.
     struct Explicit {
@@ -80,11 +87,12 @@ public:
     std::vector<uint32_t> mDirectory;  // bucket b holds locations mDirectory[b] .. mDirectory[b+1] - 1
     std::vector<Segment> mSegments;    // increasing mStart
     std::vector<Explicit> mExplicit;
-    uint64_t mNextOffset = 0;    // first offset not yet given out
-    int mBits = 0;               // log2 of the bucket count; 0 before the first build
-    size_t mSortedDistinct = 0;  // distinct keys of mBlocks
-    MerLocationTable mAdded;     // locations added since the last build
-    size_t mAddedOnly = 0;       // keys of mAdded absent from mBlocks
+    uint64_t mNextOffset = 0;     // first offset not yet given out
+    int mBits = 0;                // log2 of the bucket count; 0 before the first build
+    size_t mSortedDistinct = 0;   // distinct keys of mBlocks
+    size_t mHeaderLocations = 0;  // the groups' headers in mBlocks, two a long group
+    MerLocationTable mAdded;      // locations added since the last build
+    size_t mAddedOnly = 0;        // keys of mAdded absent from mBlocks
     // Narrower fingerprints and fewer buckets make k-mers share them: for tests.
     // Both take effect at the next build.
     int mFingerprintBits = 15;      // 0..15
@@ -98,7 +106,7 @@ public:
     size_t Size() const { return mSortedDistinct + mAddedOnly; }  // distinct keys
     float LoadFactor() const { return float(Size()) / float(BucketCount()); }
     size_t NumLocations() const { return SortedLocations() + mAdded.NumLocations(); }
-    size_t SortedLocations() const { return mBlocks.size() / 3; }
+    size_t SortedLocations() const { return mBlocks.size() / 3 - mHeaderLocations; }
 
     // Room for `distinct` keys added outside stream loads.
     void Reserve(size_t distinct) { mAdded.Reserve(mAdded.Size() + distinct); }
@@ -140,6 +148,19 @@ public:
             const Segment& seg = mSegments[s];
             f(seg.mRead == kExplicit ? mExplicit[seg.mFirst + (off - seg.mStart)].mLoc : off - seg.mStart);
         }
+    }
+
+    // When the first n (1 .. g.mCount) locations of g lie in one loaded read:
+    // base, the offset of that read's first base, and true. Their positions are
+    // then their offsets less base, increasing in stored order.
+    bool OneReadBase(const Group& g, size_t n, uint32_t& base) const {
+        if (n == 0 || n > g.mCount) return false;
+        const Segment& s = mSegments[g.mSegment];
+        if (s.mRead == kExplicit) return false;
+        if (g.mSegment + 1 < mSegments.size() && mSegments[g.mSegment + 1].mStart <= OffsetAt(g.mOffsets, n - 1))
+            return false;
+        base = s.mStart;
+        return true;
     }
 
     // Rebuilds the store from its present locations, then the added ones, then

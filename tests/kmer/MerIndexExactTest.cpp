@@ -5,6 +5,7 @@
 // compare every lookup with a brute force over the source text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <map>
@@ -127,6 +128,49 @@ TEST(MerIndexExact, SharedFingerprintsAndBucketsStillGiveExactHits) {
             AddRecords(lists, recs, c.step, c.mod);
             ExpectLookups(index, lists, rng);
             if (HasFatalFailure()) return;
+        }
+    }
+}
+
+// K-mers of 31, 32, 33 and many more locations (a repeat copied again and
+// again, the copies' own k-mers and those across copy joins), some of them
+// capped: a group of 32 or more carries its length in a header, which lookups
+// jump by and a later load reads back, also where fingerprints and buckets
+// are shared.
+TEST(MerIndexExact, LongGroupsGiveEveryLocationAcrossLoads) {
+    const Squeeze squeezes[] = {{0, 1}, {1, 2}, {3, 5}, {15, 29}};
+    for (const Squeeze& sq : squeezes) {
+        for (const int cap : {INT_MAX, 32, 33}) {
+            SCOPED_TRACE(testing::Message() << "fingerprint bits " << sq.mFingerprintBits << " bucket bits "
+                                            << sq.mMaxBits << " cap " << cap);
+            MerSizeScope k(12);
+            std::mt19937 rng(unsigned(cap % 97 + sq.mMaxBits));
+            const std::string unit = RandomRead(rng, 40, "ACGT");
+            std::string first = RandomRead(rng, 50), second = RandomRead(rng, 30), third;
+            for (int i = 0; i < 31; ++i) first += unit;
+            for (int i = 0; i < 2; ++i) second += unit;
+            for (int i = 0; i < 45; ++i) third += unit + RandomRead(rng, 3, "ACGT");
+            SourceMerIndex index;
+            index.mMaxLocations = cap;
+            index.mMap.mFingerprintBits = sq.mFingerprintBits;
+            index.mMap.mMaxBits = sq.mMaxBits;
+            std::istringstream in1(Fasta({first, second})), in2(Fasta({third}));
+            index.AddToHashMapSampled(in1, 0, 1, 1);
+            Lists lists;
+            AddRecords(lists, {first, second}, 1, 0);
+            index.AddToHashMapSampled(in2, 0, 1, 1);
+            AddRecords(lists, {third}, 1, 0);
+            size_t total = 0, longest = 0;
+            for (auto& kv : lists) {
+                if (kv.second.size() > size_t(cap)) kv.second.resize(size_t(cap));
+                total += kv.second.size();
+                longest = std::max(longest, kv.second.size());
+            }
+            EXPECT_GE(longest, size_t(std::min(cap, 70)));
+            ExpectLookups(index, lists, rng);
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(index.mMap.NumLocations(), total);
+            EXPECT_EQ(index.mMap.Size(), lists.size());
         }
     }
 }

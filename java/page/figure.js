@@ -27,6 +27,9 @@ export function drawFigure(ctx, fig, matrixImage, family) {
   for (const r of fig.rects) if (!r.under) rect(ctx, r);
   ctx.textBaseline = 'alphabetic';
   ctx.textAlign = 'left';
+  // Java lays text out glyph by glyph, without kerning or ligatures: so does the page.
+  ctx.fontKerning = 'none';
+  ctx.textRendering = 'optimizeSpeed';
   for (const t of fig.texts) {
     if (!t.text) continue;
     ctx.fillStyle = t.fill;

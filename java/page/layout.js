@@ -97,24 +97,52 @@ export function legendText(text, colouring, c, contrast) {
 }
 
 /**
+ * Ticks along the part [w0, w1] of a band shown (cells of the computed
+ * figure, at scale bases each), each cell m pixels: [{ at (pixels from the
+ * window's first cell), label }], in the record's own coordinates, as the
+ * computed figure places them (a turned band mirrored).
+ */
+function ticks(band, w0, w1, scale, m) {
+  const s = band.segments[0];
+  const a = Math.max(w0, band.start), b = Math.min(w1, band.start + band.pixels - 1);
+  // Bases of the cells shown, whichever way the band runs.
+  const k0 = band.turned ? band.pixels - 1 - (b - band.start) : a - band.start;
+  const k1 = band.turned ? band.pixels - 1 - (a - band.start) : b - band.start;
+  const lo = s.from + k0 * scale, hi = Math.min(s.from + s.length, s.from + (k1 + 1) * scale);
+  const step = niceStep(hi - lo);
+  const out = [];
+  for (let v = Math.ceil(lo / step) * step; v <= hi; v += step) {
+    const p = Math.floor((v - s.from) / scale) - k0; // cells from the first cell shown, along the bases
+    const at = band.turned ? (k1 - k0 + 1 - p) * m : p * m;
+    out.push({ at: at + (a - w0) * m, label: baseLabel(v, step) });
+  }
+  return out;
+}
+
+/**
  * The figure of cells [c0, c1] x [r0, r1] of fig, each drawn m x m pixels with
  * the largest m (at most most) that fits width x height: borders where bands
- * start, the frame, names where they fit (measure(text, size) gives widths),
- * the titles and the legend.
+ * start, the frame, names where they fit or, for an axis showing one record,
+ * ticks in its coordinates (measure(text, size) gives widths), the titles and
+ * the legend.
  */
 export function magnifiedFigure(fig, [c0, c1], [r0, r1], width, height, most, measure) {
   const cols = c1 - c0 + 1, rows = r1 - r0 + 1;
   const within = (bands, a, b) => bands.filter((d) => d.start <= b && d.start + d.pixels - 1 >= a);
   const src = within(fig.source, c0, c1), qry = within(fig.query, r0, r1);
+  const xTicks = src.length === 1 && !src[0].grouped, yTicks = qry.length === 1 && !qry[0].grouped;
   const fit = (text, room) => {
     if (measure(text, SMALL) <= room) return text;
     while (text.length > 1 && measure(text + '...', SMALL) > room) text = text.slice(0, -1);
     return text + '...';
   };
-  let names = 0;
-  for (const d of qry) names = Math.max(names, measure(d.label, SMALL) + 10);
-  const left = 24 + Math.ceil(Math.min(NAME_ROOM, names)), top = 62, right = 20, bottom = 40;
-  const m = Math.max(1, Math.min(most, Math.floor(Math.min((width - left - right) / cols, (height - top - bottom) / rows))));
+  // A first m, to know which ticks there are; the room beside the query axis then settles it.
+  const guess = (left) => Math.max(1, Math.min(most, Math.floor(Math.min((width - left - 20) / cols, (height - 102) / rows))));
+  let room = 0;
+  if (yTicks) for (const t of ticks(qry[0], r0, r1, fig.scale, guess(100))) room = Math.max(room, measure(t.label, SMALL) + 10);
+  else for (const d of qry) room = Math.max(room, measure(d.label, SMALL) + 10);
+  const left = 24 + Math.ceil(Math.min(NAME_ROOM, room)), top = 62, right = 20, bottom = 40;
+  const m = guess(left);
   const pw = cols * m, ph = rows * m;
   const rects = [], texts = [];
 
@@ -125,18 +153,32 @@ export function magnifiedFigure(fig, [c0, c1], [r0, r1], width, height, most, me
   rects.push(rect(left - 1, top - 1, pw + 2, 1, FRAME, 'frame', false), rect(left - 1, top + ph, pw + 2, 1, FRAME, 'frame', false));
   rects.push(rect(left - 1, top, 1, ph, FRAME, 'frame', false), rect(left + pw, top, 1, ph, FRAME, 'frame', false));
 
-  // Names over the part of their band in the window, where they fit.
-  for (const d of src) {
-    const a = Math.max(d.start, c0), b = Math.min(d.start + d.pixels - 1, c1);
-    const span = (b - a + 1) * m, w = measure(d.label, SMALL);
-    if (w + 4 <= span) texts.push(text(left + (a - c0) * m + (span - w) / 2, top - 26, d.label, TEXT, false, 'name'));
+  if (xTicks) {
+    for (const t of ticks(src[0], c0, c1, fig.scale, m)) {
+      rects.push(rect(left + t.at, top - 6, 1, 6, FRAME, 'tick', false));
+      texts.push(text(left + t.at - measure(t.label, SMALL) / 2, top - 9, t.label, FRAME, false, 'tick-label'));
+    }
+  } else {
+    // Names over the part of their band shown, where they fit.
+    for (const d of src) {
+      const a = Math.max(d.start, c0), b = Math.min(d.start + d.pixels - 1, c1);
+      const span = (b - a + 1) * m, w = measure(d.label, SMALL);
+      if (w + 4 <= span) texts.push(text(left + (a - c0) * m + (span - w) / 2, top - 6, d.label, TEXT, false, 'name'));
+    }
   }
-  for (const d of qry) {
-    const a = Math.max(d.start, r0), b = Math.min(d.start + d.pixels - 1, r1);
-    const span = (b - a + 1) * m;
-    if (span < 13) continue;
-    const t = fit(d.label, left - 32);
-    texts.push(text(left - 15 - measure(t, SMALL), top + (a - r0) * m + span / 2 + 4, t, TEXT, false, 'name'));
+  if (yTicks) {
+    for (const t of ticks(qry[0], r0, r1, fig.scale, m)) {
+      rects.push(rect(left - 6, top + t.at, 6, 1, FRAME, 'tick', false));
+      texts.push(text(left - 9 - measure(t.label, SMALL), top + t.at + 4, t.label, FRAME, false, 'tick-label'));
+    }
+  } else {
+    for (const d of qry) {
+      const a = Math.max(d.start, r0), b = Math.min(d.start + d.pixels - 1, r1);
+      const span = (b - a + 1) * m;
+      if (span < lineHeight(SMALL)) continue;
+      const t = fit(d.label, left - 32);
+      texts.push(text(left - 5 - measure(t, SMALL), top + (a - r0) * m + span / 2 + 4, t, TEXT, false, 'name'));
+    }
   }
 
   // Titles and legend as the computed figure has them, moved to the new matrix.

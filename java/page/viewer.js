@@ -38,6 +38,7 @@ const S = {
   colouring: 'counts',
   contrast: 1,
   colours: null, // cache: { cells, key, value }
+  pointer: null, // where the pointer last was over the plot
 };
 
 start().catch((e) => fail(e.message || String(e)));
@@ -65,6 +66,8 @@ async function start() {
   await loadFont();
   setUpControls();
   attachGestures($('figure'), ui);
+  $('figure').addEventListener('pointermove', (e) => (S.pointer = { clientX: e.clientX, clientY: e.clientY }));
+  $('figure').addEventListener('pointerleave', () => (S.pointer = null));
   window.addEventListener('popstate', () => {
     const v = fromAddress();
     if (!history.state) history.replaceState({ depth: depth() + 1 }, '');
@@ -183,7 +186,16 @@ function goTo(view, { address = 'push', debounce = false } = {}) {
   const fragment = V.formatFragment(view, S.ov);
   if (address === 'push' && ('#' + fragment !== location.hash)) history.pushState({ depth: depth() + 1 }, '', '#' + fragment);
   else if (address === 'replace') history.replaceState(history.state, '', '#' + fragment);
-  if (S.shown && V.sameView(S.shown.view, view)) return;
+  if (S.shown && V.sameView(S.shown.view, view)) {
+    // Back where we are: whatever is on its way is stale now.
+    if (S.abort) {
+      ++S.seq;
+      S.abort.abort();
+      S.abort = null;
+      busy(false);
+    }
+    return;
+  }
   if (S.html) showCells(view, fragment);
   else load(view, fragment);
 }
@@ -217,7 +229,10 @@ async function load(view, fragment) {
       S.want = S.shown.view;
     }
   } finally {
-    if (seq === S.seq) busy(false);
+    if (seq === S.seq) {
+      S.abort = null;
+      busy(false);
+    }
   }
 }
 
@@ -231,6 +246,8 @@ function show(frame) {
   S.shown = frame;
   message('');
   paint();
+  // The pointer now points at another cell, or at none.
+  hover(S.pointer ? pointAt(S.pointer) : null);
   updateExports();
   root.dataset.view = frame.fragment;
   root.dataset.state = 'ready';
@@ -303,6 +320,7 @@ function paint() {
   const ctx = canvas.getContext('2d');
   ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
   drawFigure(ctx, fig, matrixCanvas(document, rgb, m.columns, m.rows), S.family);
+  S.drawnFigure = fig;
 }
 
 /** The figure with its legend saying how the matrix is coloured now. */
@@ -345,6 +363,7 @@ function readoutAt(col, row) {
 }
 
 function hover(p) {
+  if (p && !p.inside) p = null;
   const el = $('readout');
   const r = p && readoutAt(p.col, p.row);
   if (!r) {
@@ -389,23 +408,23 @@ function stretchesBetween(p, q) {
   return s && r ? [s, r] : null;
 }
 
-/** The view of stretches fitted to the plot area. */
-function fitted(s, q) {
+/** The view of stretches fitted to the plot area, grown about anchor (positions [source, query]; default the middles). */
+function fitted(s, q, anchor = null) {
   if (S.html) {
     // Whole computed cells, magnified at most MOST_MAGNIFIED times.
     const plot = $('plot');
     const scale = S.base.fig.scale;
     const w = plot.clientWidth - 120, h = plot.clientHeight - 110;
-    const [a, b] = V.fitStretches(S.ov, s, q, w * scale, h * scale, (w * scale) / MOST_MAGNIFIED);
+    const [a, b] = V.fitStretches(S.ov, s, q, w * scale, h * scale, (w * scale) / MOST_MAGNIFIED, anchor);
     return V.viewOf(S.ov, a, b, scale);
   }
   // The room the figure takes depends on what it shows: fitted once to the
   // area the view shown leaves, then to the area the fitted view leaves.
   const plot = $('plot');
-  let v = V.fitView(S.ov, s, q, plot.clientWidth - 120, plot.clientHeight - 110);
+  let v = V.fitView(S.ov, s, q, plot.clientWidth - 120, plot.clientHeight - 110, anchor);
   for (let i = 0; i < 2; ++i) {
     const [w, h] = areaFor(v, v.scale);
-    v = V.fitView(S.ov, s, q, w, h);
+    v = V.fitView(S.ov, s, q, w, h, anchor);
   }
   return v;
 }
@@ -438,8 +457,9 @@ const ui = {
     const at = stretchesBetween(p, p);
     if (!at) return;
     const [s, q] = stretches(S.want);
-    const [a, b] = V.zoomedAbout(s, q, (at[0][0] + at[0][1]) / 2, (at[1][0] + at[1][1]) / 2, factor);
-    goTo(fitted(a, b), { debounce: true });
+    const u = (at[0][0] + at[0][1]) / 2, v = (at[1][0] + at[1][1]) / 2;
+    const [a, b] = V.zoomedAbout(s, q, u, v, factor);
+    goTo(fitted(a, b, [u, v]), { debounce: true });
   },
   zoomBy(factor) {
     const [s, q] = stretches(S.want);
@@ -538,8 +558,10 @@ window.tovrinViewer = {
   readoutAt,
   family: () => S.family,
   view: () => S.shown && { ...S.shown.view, fragment: S.shown.fragment },
+  wanted: () => S.want && V.formatFragment(S.want, S.ov),
   fit: () => S.fit,
-  figure: () => S.shown && S.shown.fig,
+  /** The figure as drawn (its legend saying the colouring shown). */
+  figure: () => S.drawnFigure,
   /** Every non-empty cell shown, as TSV lines (0-based, end excluded), or null where a band is grouped. */
   cellsAsTsv() {
     const f = S.shown;

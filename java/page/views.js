@@ -217,11 +217,15 @@ export function axisToCells(axis, bands, scale, u0, u1) {
 /**
  * Axis stretches s = [u0, u1) and q = [v0, v1) made to fill an area of width x
  * height (in bases at one base per pixel): the shorter side, for the area's
- * shape, widened about its centre, never narrower than least positions across,
- * both kept on their axes. Returns [s, q] in whole positions.
+ * shape, widened, never narrower than least positions across, both kept on
+ * their axes. They grow about the anchor [p, r] (positions that keep their
+ * place in the stretches; by default their middles). Returns [s, q] in whole
+ * positions.
  */
-export function fitStretches(ov, s, q, width, height, least) {
+export function fitStretches(ov, s, q, width, height, least, anchor = null) {
   let su = s[1] - s[0], sv = q[1] - q[0];
+  const [p, r] = anchor || [(s[0] + s[1]) / 2, (q[0] + q[1]) / 2];
+  const fp = su > 0 ? (p - s[0]) / su : 0.5, fr = sv > 0 ? (r - q[0]) / sv : 0.5;
   // Widen the side that is short for the area's shape.
   if (su * height < sv * width) su = (sv * width) / height;
   else sv = (su * height) / width;
@@ -229,17 +233,17 @@ export function fitStretches(ov, s, q, width, height, least) {
     sv *= least / su;
     su = least;
   }
-  return [place((s[0] + s[1]) / 2, su, ov.source.total), place((q[0] + q[1]) / 2, sv, ov.query.total)];
+  return [place(p - fp * su, su, ov.source.total), place(r - fr * sv, sv, ov.query.total)];
 }
 
 /**
  * The view of axis stretches s and q in a matrix area of width x height
- * pixels: fitted to the area (fitStretches), at least one base per pixel, at
- * one whole-number scale. Returns { source, query, scale }: the overview itself
- * when both stretches cover their whole axes.
+ * pixels: fitted to the area (fitStretches, about anchor), at least one base
+ * per pixel, at one whole-number scale. Returns { source, query, scale }: the
+ * overview itself when both stretches cover their whole axes.
  */
-export function fitView(ov, s, q, width, height) {
-  const [a, b] = fitStretches(ov, s, q, width, height, width);
+export function fitView(ov, s, q, width, height, anchor = null) {
+  const [a, b] = fitStretches(ov, s, q, width, height, width, anchor);
   return viewOf(ov, a, b, scaleFor(a[1] - a[0], b[1] - b[0], width, height));
 }
 
@@ -254,11 +258,11 @@ export function overviewView(ov) {
   return { source: ov.source.regions.slice(), query: ov.query.regions.slice(), scale: ov.scale };
 }
 
-/** A stretch of length n about centre c, whole bases, kept within [0, total). */
-function place(c, n, total) {
+/** A stretch of length n from a, whole bases, kept within [0, total). */
+function place(a, n, total) {
   n = Math.round(n);
   if (n >= total) return [0, total];
-  let a = Math.round(c - n / 2);
+  a = Math.round(a);
   a = Math.max(0, Math.min(total - n, a));
   return [a, a + n];
 }

@@ -201,3 +201,21 @@ export function writeFasta(file, records) {
   const text = records.map(([name, seq]) => '>' + name + '\n' + seq.replace(/(.{70})/g, '$1\n').replace(/\n$/, '') + '\n').join('');
   fs.writeFileSync(file, text);
 }
+
+/**
+ * A small pair that shows the points, written into dir: two records a side
+ * (borders, names), a forward stretch, an inverted one, a repeat off the
+ * diagonal, a deletion. Source chrA (24,000 bases), chrB (7,777); query ctg1
+ * (26,000), ctg2 (7,277). Returns the two file names.
+ */
+export function smallPair(dir) {
+  let chrA = randomBases(24000, 1);
+  chrA = chrA.slice(0, 18000) + chrA.slice(3000, 3600) + chrA.slice(18600);
+  const chrB = randomBases(7777, 2);
+  const ctg1 = chrA.slice(0, 9000) + reverseComplement(chrA.slice(9000, 15000)) + randomBases(2000, 3) + chrA.slice(15000);
+  const ctg2 = chrB.slice(0, 4000) + chrB.slice(4500);
+  const files = [path.join(dir, 'src.fa'), path.join(dir, 'qry.fa')];
+  writeFasta(files[0], [['chrA', chrA], ['chrB', chrB]]);
+  writeFasta(files[1], [['ctg1', ctg1], ['ctg2', ctg2]]);
+  return files;
+}

@@ -7,23 +7,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   launchBrowser, newPage, startViewer, commandOutputs, drawn, shownView, cellPoint, readoutAt, readoutOfLine,
-  randomBases, reverseComplement, writeFasta, tempDir, run, tsvLines, DOTPLOT, GENOMES, SHOTS,
+  smallPair, tempDir, run, DOTPLOT, SHOTS,
 } from './harness.js';
 import { compareWithPng, assertSamePicture } from './pixels.js';
 
-// A small pair that shows the points: two records a side (borders, names), a
-// forward stretch, an inverted one, a repeat off the diagonal, a deletion.
-const dir = tempDir('tovrin-viewer-');
-const files = [path.join(dir, 'src.fa'), path.join(dir, 'qry.fa')];
-{
-  let chrA = randomBases(24000, 1);
-  chrA = chrA.slice(0, 18000) + chrA.slice(3000, 3600) + chrA.slice(18600);
-  const chrB = randomBases(7777, 2);
-  const ctg1 = chrA.slice(0, 9000) + reverseComplement(chrA.slice(9000, 15000)) + randomBases(2000, 3) + chrA.slice(15000);
-  const ctg2 = chrB.slice(0, 4000) + chrB.slice(4500);
-  writeFasta(files[0], [['chrA', chrA], ['chrB', chrB]]);
-  writeFasta(files[1], [['ctg1', ctg1], ['ctg2', ctg2]]);
-}
+const files = smallPair(tempDir('tovrin-viewer-'));
 
 let context, viewer;
 before(async () => {
@@ -289,6 +277,31 @@ const cases = [
       return shownView(page);
     },
     check() {},
+  },
+  {
+    name: 'the exports: the PNG and TSV of the view, and the command line that draws them',
+    at: regionView,
+    async check(view, page) {
+      const download = async (selector) => {
+        const [d] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
+        return fs.readFileSync(await d.path());
+      };
+      const png = await download('#export-png'), tsv = await download('#export-tsv');
+      await page.click('#export-command');
+      const line = await page.inputValue('#command-text');
+      assert.equal(line, 'bin/dotplot --source-region chrA:4001-10000 --query-region ctg1:4001-10000 --scale 7 src.fa qry.fa view.png');
+      // The line as given, in a folder that holds the files under the names it uses, with the TSV asked for too.
+      const d = tempDir('tovrin-export-');
+      fs.mkdirSync(path.join(d, 'bin'));
+      fs.symlinkSync(DOTPLOT, path.join(d, 'bin/dotplot'));
+      fs.symlinkSync(files[0], path.join(d, 'src.fa'));
+      fs.symlinkSync(files[1], path.join(d, 'qry.fa'));
+      const r = await run('bash', ['-c', line.replace(/^bin\/dotplot /, 'bin/dotplot --tsv view.tsv ')], { cwd: d });
+      assert.equal(r.code, 0, r.out + r.err);
+      assert.ok(tsv.equals(fs.readFileSync(path.join(d, 'view.tsv'))), 'the TSV export is what --tsv writes');
+      assert.ok(png.equals(fs.readFileSync(path.join(d, 'view.png'))), 'the PNG export is what the command draws');
+      await page.keyboard.press('Escape'); // closes the dialog
+    },
   },
 ];
 

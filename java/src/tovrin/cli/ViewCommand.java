@@ -1,6 +1,8 @@
 package tovrin.cli;
 
 import java.io.IOException;
+import java.io.OutputStream;
+import java.io.PrintStream;
 import java.lang.reflect.Proxy;
 import java.net.BindException;
 import java.nio.charset.StandardCharsets;
@@ -8,8 +10,10 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.attribute.PosixFilePermissions;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.CountDownLatch;
+import java.util.function.Consumer;
 import tovrin.input.InputException;
 import tovrin.input.TempDir;
 import tovrin.plot.Plot;
@@ -27,26 +31,61 @@ import tovrin.view.Viewer;
  * a display, and runs until Ctrl-C or SIGTERM, which end it with status 0
  * after its temporary folder is removed.
  */
-final class ViewCommand {
+public final class ViewCommand {
   /** How long an engine call that is running when the viewer stops is waited for. */
   static final long STOP_WAIT_MILLIS = 30_000;
 
   private ViewCommand() {}
 
+  /** A viewer as --view makes it: its inputs, the command's plot of them, the Viewer. */
+  public record Prepared(Plotter plotter, Plot overview, Viewer viewer) {}
+
+  /**
+   * The viewer of a command line as --view makes it (args without --view and
+   * without the picture), its inputs read into tmp and its overview computed,
+   * after change has seen the plot's settings; for tests and hosts that serve
+   * it themselves. The caller closes the Plotter.
+   */
+  public static Prepared prepare(List<String> args, TempDir tmp, Consumer<PlotSettings> change)
+      throws InputException {
+    List<String> all = new ArrayList<>(args);
+    all.add(0, "--view");
+    PlotOptions o;
+    try {
+      o = PlotOptions.parse(all);
+    } catch (PlotOptions.UsageException ex) {
+      throw new InputException("dotplot: " + ex.getMessage() + " (see dotplot --help)", 2);
+    }
+    PlotSettings settings = DotPlot.settings(o, new Console(OutputStream.nullOutputStream(),
+        new PrintStream(OutputStream.nullOutputStream()), false));
+    change.accept(settings);
+    return prepare(o, settings, tmp);
+  }
+
+  private static Prepared prepare(PlotOptions o, PlotSettings settings, TempDir tmp) throws InputException {
+    Plotter plotter = Plotter.open(o.source, o.query, settings, tmp);
+    try {
+      Plot overview = plotter.plot(o.sourceRegions, o.queryRegions, o.scale, o.layout);
+      Viewer viewer = new Viewer(plotter, DotPlot.viewRun(o, plotter), overview);
+      if (o.at != null) viewer.checkView(o.at, "--at");
+      return new Prepared(plotter, overview, viewer);
+    } catch (InputException | RuntimeException | Error ex) {
+      plotter.close();
+      throw ex;
+    }
+  }
+
   static int run(PlotOptions o, Console console) throws InputException, IOException {
     PageFiles page = PageFiles.fromBuild();
-    if (!page.hasPage())
-      throw new InputException("dotplot: the viewer's page is not in this build (run: bash scripts/build.sh build)", 1);
     PlotSettings settings = DotPlot.settings(o, console);
     TempDir tmp = TempDir.create(o.tmp);
     Plotter plotter = null;
     ViewServer server = null;
     boolean engineEnded = true;
     try {
-      plotter = Plotter.open(o.source, o.query, settings, tmp);
-      Plot overview = plotter.plot(o.sourceRegions, o.queryRegions, o.scale, o.layout);
-      Viewer viewer = new Viewer(plotter, DotPlot.viewRun(o, plotter), overview);
-      if (o.at != null) viewer.checkView(o.at, "--at");
+      Prepared prep = prepare(o, settings, tmp);
+      plotter = prep.plotter();
+      Viewer viewer = prep.viewer();
       // Views are computed for the page, which shows its own sign of progress.
       settings.progress = what -> {};
       CountDownLatch stop = new CountDownLatch(1);
@@ -55,7 +94,8 @@ final class ViewCommand {
       try {
         server = ViewServer.start(viewer, page, port);
       } catch (BindException ex) {
-        throw new InputException("dotplot: cannot listen on 127.0.0.1:" + port + ": " + TempDir.reason(ex)
+        String why = ex.getMessage() == null ? "taken" : ex.getMessage().toLowerCase(java.util.Locale.ROOT);
+        throw new InputException("dotplot: cannot listen on 127.0.0.1:" + port + ": " + why
             + (port > 0 ? "; choose another --port, or leave it out for a free one" : ""), 1);
       }
       console.result("dotplot: viewing " + DotPlot.fileName(o.source) + " x " + DotPlot.fileName(o.query) + " at "

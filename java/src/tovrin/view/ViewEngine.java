@@ -183,6 +183,11 @@ final class ViewEngine implements AutoCloseable {
     }
   }
 
+  /** Computations waiting for the engine (for tests). */
+  synchronized int waiting() {
+    return mWaiting.size();
+  }
+
   /** Views in the cache (for tests). */
   synchronized int cachedViews() {
     return mCache.size();

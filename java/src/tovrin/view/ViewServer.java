@@ -212,6 +212,8 @@ public final class ViewServer implements AutoCloseable {
 
   /** One of the page's files, by a name from their fixed list. */
   private void sendPage(HttpExchange ex, String name) throws HttpError, IOException {
+    if (name.equals("index.html") && !mPage.hasPage())
+      throw new HttpError(404, "dotplot: the viewer's page is not in this build (run: bash scripts/build.sh build)");
     byte[] b = mPage.get(name);
     if (b == null) throw new HttpError(404, "dotplot: no such page: " + QueryString.shown(name));
     send(ex, 200, PageFiles.type(name), b);

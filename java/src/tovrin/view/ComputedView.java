@@ -38,10 +38,13 @@ final class ComputedView {
     return FigureLayout.of(drawn(), plot.sourceLayout, plot.queryLayout, o);
   }
 
-  /** /api/view: the figure's JSON with the view's own member first. */
+  /**
+   * /api/view: the figure's JSON with the view's own member first. The page
+   * colours the counts itself (/api/cells), so the matrix's PNG is left empty.
+   */
   synchronized byte[] json(Viewer v) throws IOException {
     if (mJson == null) {
-      String fig = FigureJson.of(figure(v, v.run.enrichment));
+      String fig = FigureJson.of(figure(v, v.run.enrichment), false);
       PlotGrid d = drawn();
       String view = "{\"view\":{\"source\":" + Json.strings(key.source()) + ",\"query\":" + Json.strings(key.query())
           + ",\"scale\":" + key.scale() + ",\"columns\":" + d.width + ",\"rows\":" + d.height + "},\n";

@@ -46,6 +46,7 @@ public final class ViewBench {
   record Rec(String name, long length) {}
 
   final Process proc;
+  final Path errors;
   final String base, token;
   final HttpClient client = HttpClient.newBuilder().version(HttpClient.Version.HTTP_1_1).build();
   final List<Rec> src, qry;
@@ -55,11 +56,13 @@ public final class ViewBench {
   ViewBench(String source, String query) throws Exception {
     String dotplot = System.getenv().getOrDefault("DOTPLOT", "bin/dotplot");
     long t0 = System.nanoTime();
+    errors = Files.createTempFile("viewbench-", ".err");
+    errors.toFile().deleteOnExit();
     proc = new ProcessBuilder(dotplot, "--view", "--no-browser", source, query)
-        .redirectError(ProcessBuilder.Redirect.INHERIT).start();
+        .redirectError(errors.toFile()).start();
     String line = new BufferedReader(new InputStreamReader(proc.getInputStream(), StandardCharsets.UTF_8)).readLine();
     Matcher m = Pattern.compile("at (http://127\\.0\\.0\\.1:\\d+)/\\?token=(\\S+)").matcher(line == null ? "" : line);
-    if (!m.find()) throw new IOException("no address from the viewer: " + line);
+    if (!m.find()) throw new IOException("no address from the viewer: " + line + " " + Files.readString(errors));
     base = m.group(1);
     token = m.group(2);
     String run = new String(get("/api/run").body(), StandardCharsets.UTF_8);
@@ -178,8 +181,25 @@ public final class ViewBench {
         if (!inHeap) nativeAnon += kb(l);
       }
     }
-    return String.format(Locale.ROOT, "RSS %.1f MB, native (anonymous outside the Java heap) %.1f MB", rss / 1024.0,
-        nativeAnon / 1024.0);
+    return String.format(Locale.ROOT, "RSS %.1f MB, native heap (malloc in use) %.1f MB, anonymous memory outside"
+        + " the Java heap %.1f MB", rss / 1024.0, mallocInUse(pid) / 1048576.0, nativeAnon / 1024.0);
+  }
+
+  /**
+   * Bytes the C library's malloc has in use in the process (the native heap):
+   * its own report (malloc_stats, to the process's standard error), asked for
+   * through gdb; -1 without gdb.
+   */
+  long mallocInUse(long pid) throws Exception {
+    long before = Files.size(errors);
+    Process g = new ProcessBuilder("gdb", "-batch", "-nx", "-p", Long.toString(pid), "-ex",
+        "handle SIGSEGV nostop noprint pass", "-ex", "call (void) malloc_stats()")
+        .redirectOutput(ProcessBuilder.Redirect.DISCARD).redirectError(ProcessBuilder.Redirect.DISCARD).start();
+    if (!g.waitFor(120, TimeUnit.SECONDS)) g.destroyForcibly();
+    String text = Files.readString(errors).substring((int) before);
+    Matcher m = Pattern.compile("Total \\(incl\\. mmap\\):\\s*system bytes\\s*=\\s*\\d+\\s*in use bytes\\s*=\\s*(\\d+)")
+        .matcher(text);
+    return m.find() ? Long.parseLong(m.group(1)) : -1;
   }
 
   static long kb(String smapsLine) {

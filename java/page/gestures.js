@@ -65,7 +65,10 @@ export function attachGestures(canvas, ui) {
   canvas.addEventListener('pointerleave', () => {
     if (!drag) ui.hover(null);
   });
-  // The middle button would otherwise start the browser's own scrolling.
+  // The middle button would otherwise scroll or paste, as the browser does with it.
+  canvas.addEventListener('mousedown', (e) => {
+    if (e.button === 1) e.preventDefault();
+  });
   canvas.addEventListener('auxclick', (e) => e.preventDefault());
 
   canvas.addEventListener(

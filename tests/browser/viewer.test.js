@@ -54,15 +54,16 @@ function span(regions, name) {
   return r.length ? [Number(r[0][2]), Number(r[r.length - 1][3])] : null;
 }
 
-/** Drags from one drawn cell to another with the left button (Shift held: a pan). */
-async function drag(page, from, to, shift = false) {
+/** Drags from one drawn cell to another with the left button (Shift held, or the middle button: a pan). */
+async function drag(page, from, to, how = '') {
   const a = await cellPoint(page, ...from), b = await cellPoint(page, ...to);
-  if (shift) await page.keyboard.down('Shift');
+  const button = how === 'middle' ? 'middle' : 'left';
+  if (how === 'shift') await page.keyboard.down('Shift');
   await page.mouse.move(a.x, a.y);
-  await page.mouse.down();
+  await page.mouse.down({ button });
   await page.mouse.move(b.x, b.y, { steps: 6 });
-  await page.mouse.up();
-  if (shift) await page.keyboard.up('Shift');
+  await page.mouse.up({ button });
+  if (how === 'shift') await page.keyboard.up('Shift');
 }
 
 /** Does something, and waits until the page has drawn the view it leads to. */
@@ -139,10 +140,18 @@ const cases = [
   {
     name: 'Shift-drag pans: the plot follows the pointer',
     at: regionView,
-    move: (page) => moveBy(page, () => drag(page, [400, 400], [300, 450], true)),
+    move: (page) => moveBy(page, () => drag(page, [400, 400], [300, 450], 'shift')),
     check(view) {
       // 100 cells to the left shows 700 bases further on; 50 cells down, 350 bases back.
       assert.equal(view.fragment, 'source=chrA:4701-10700&query=ctg1:3651-9650&scale=7');
+    },
+  },
+  {
+    name: 'the middle button pans as Shift-drag does',
+    at: regionView,
+    move: (page) => moveBy(page, () => drag(page, [300, 450], [400, 400], 'middle')),
+    check(view) {
+      assert.equal(view.fragment, 'source=chrA:3301-9300&query=ctg1:4351-10350&scale=7');
     },
   },
   {

@@ -13,7 +13,8 @@
 // and scripts/fetch-data.sh):
 //   node bench/viewer.mjs [first] [zooms] [human]      (default: first zooms)
 // Environment: RUNS (first views, default 5), ZOOMS (default 50), HUMAN_ZOOMS
-// (default 30), SEED (default 17). Figures in docs/performance.md.
+// (default 30), HUMAN_RUNS (first views of it, default 3), SEED (default 17).
+// Figures in docs/performance.md.
 import fs from 'node:fs';
 import path from 'node:path';
 import { performance } from 'node:perf_hooks';
@@ -24,6 +25,7 @@ const what = process.argv.slice(2).length ? process.argv.slice(2) : ['first', 'z
 const RUNS = Number(process.env.RUNS || 5);
 const ZOOMS = Number(process.env.ZOOMS || 50);
 const HUMAN_ZOOMS = Number(process.env.HUMAN_ZOOMS || 30);
+const HUMAN_RUNS = Number(process.env.HUMAN_RUNS || 3);
 const SEED = Number(process.env.SEED || 17);
 const kleb = [path.join(GENOMES, 'NTUH-K2044.fa'), path.join(GENOMES, 'Klebs_Kp1084.fa')];
 
@@ -171,12 +173,16 @@ try {
   if (what.includes('zooms')) await zooms(context, kleb, ZOOMS, 1200, Infinity, 'zooms, Klebsiella pair');
   if (what.includes('human')) {
     const files = await humanPair();
-    const t0 = performance.now();
-    const r = await run(DOTPLOT, [...files, path.join(path.dirname(files[0]), 'h.png')]);
-    const command = performance.now() - t0;
-    if (r.code !== 0) throw new Error(r.err);
-    const [first] = await firstView(context, files, 1);
-    console.log(`first view, 100 Mbp human-like pair: ${ms(first)} from the command's start to ready; bin/dotplot alone ${ms(command)} (ratio ${(first / command).toFixed(2)})`);
+    // bin/dotplot and the viewer's first view in turn, HUMAN_RUNS times each.
+    const command = [], first = [];
+    for (let i = 0; i < HUMAN_RUNS; ++i) {
+      const t0 = performance.now();
+      const r = await run(DOTPLOT, [...files, path.join(path.dirname(files[0]), 'h.png')]);
+      command.push(performance.now() - t0);
+      if (r.code !== 0) throw new Error(r.err);
+      first.push(...(await firstView(context, files, 1)));
+    }
+    console.log(`first view, 100 Mbp human-like pair: median ${ms(median(first))} from the command's start to ready (${first.map(ms).join(', ')}); bin/dotplot alone median ${ms(median(command))} (${command.map(ms).join(', ')}); ratio ${(median(first) / median(command)).toFixed(2)}`);
     await zooms(context, files, HUMAN_ZOOMS, 1200, 10e6, 'zooms of at most 10 Mbp a side, 100 Mbp human-like pair');
   }
 } finally {

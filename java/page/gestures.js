@@ -85,7 +85,7 @@ export function attachGestures(canvas, ui) {
   window.addEventListener('keydown', (e) => {
     if (e.ctrlKey || e.metaKey || e.altKey) return;
     const t = e.target;
-    if (t && (t.tagName === 'INPUT' || t.tagName === 'SELECT' || t.tagName === 'TEXTAREA')) return;
+    if (t && (t.tagName === 'INPUT' || t.tagName === 'SELECT' || t.tagName === 'TEXTAREA' || (t.closest && t.closest('dialog')))) return;
     const step = 0.25; // of the view, per arrow
     const keys = {
       ArrowLeft: () => ui.panBy(-step, 0),

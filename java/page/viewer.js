@@ -39,6 +39,8 @@ const S = {
   contrast: 1,
   colours: null, // cache: { cells, key, value }
   pointer: null, // where the pointer last was over the plot
+  font: null, // the figures' font loading
+  first: null, // the whole pair's figure, asked for at the start
 };
 
 start().catch((e) => fail(e.message || String(e)));
@@ -47,6 +49,8 @@ async function start() {
   const inline = $('tovrin-run');
   S.html = !!inline;
   root.classList.toggle('html', S.html);
+  // The font loads while the page asks for its data; drawing waits for it.
+  S.font = loadFont();
   let run;
   if (S.html) {
     run = JSON.parse(inline.textContent);
@@ -54,6 +58,9 @@ async function start() {
     S.base = { fig, cells: decodeCells(base64Bytes(JSON.parse($('tovrin-cells').textContent))) };
   } else {
     forgetToken();
+    // Without a view in the address the first view is the whole pair, the run's own
+    // axes: asked for at once, beside the run.
+    if (location.hash.length <= 1) S.first = fetchJson('/api/view').catch(() => null);
     run = await fetchJson('/api/run');
   }
   S.run = run;
@@ -63,7 +70,7 @@ async function start() {
     query: V.overviewAxis(run.query.records, run.overview.query, run.turned || []),
     scale: run.overview.scale,
   };
-  await loadFont();
+  if (S.html) await S.font;
   setUpControls();
   attachGestures($('figure'), ui);
   $('figure').addEventListener('pointermove', (e) => (S.pointer = { clientX: e.clientX, clientY: e.clientY }));
@@ -126,6 +133,7 @@ function depth() {
 }
 
 const measurer = document.createElement('canvas').getContext('2d');
+measurer.fontKerning = 'none';
 
 /** Width of a text in the figures' font at size pixels. */
 function measure(text, size) {
@@ -207,14 +215,19 @@ async function load(view, fragment) {
   const ac = (S.abort = new AbortController());
   busy(true);
   try {
-    const q = viewQuery(view);
-    const fig = await fetchJson('/api/view?' + q, ac.signal);
+    // The whole pair asked for at the start: the run's own axes, without parameters.
+    const first = S.first && V.sameView(view, V.overviewView(S.ov)) ? await S.first : null;
+    S.first = null;
+    const q = first ? '' : '?' + viewQuery(view);
+    const fig = first || (await fetchJson('/api/view' + q, ac.signal));
     if (seq !== S.seq) return;
-    const r = await fetch('/api/cells?' + q, { signal: ac.signal });
+    const r = await fetch('/api/cells' + q, { signal: ac.signal });
     if (!r.ok) throw new HttpError(r.status, (await r.text()).trim());
     const cells = decodeCells(await r.arrayBuffer());
     if (seq !== S.seq) return;
     if (cells.columns !== fig.matrix.columns || cells.rows !== fig.matrix.rows) throw new Error('dotplot: the view and its cells differ in size');
+    await S.font;
+    if (seq !== S.seq) return;
     show({ view, fragment, fig, base: fig, cells, offset: { x: 0, y: 0 } });
   } catch (e) {
     if (seq !== S.seq || e.name === 'AbortError') return;
@@ -280,11 +293,7 @@ function showCells(view, fragment) {
   const whole = cs[0] === 0 && rs[0] === 0 && cs[1] === fig.matrix.columns - 1 && rs[1] === fig.matrix.rows - 1;
   if (whole) return show({ view, fragment, fig, base: fig, cells, offset: { x: 0, y: 0 } });
   const plot = $('plot');
-  const ctx = $('figure').getContext('2d');
-  const shown = magnifiedFigure(fig, cs, rs, plot.clientWidth - 4, plot.clientHeight - 4, MOST_MAGNIFIED, (text, size) => {
-    ctx.font = size + 'px ' + S.family;
-    return ctx.measureText(text).width;
-  });
+  const shown = magnifiedFigure(fig, cs, rs, plot.clientWidth - 4, plot.clientHeight - 4, MOST_MAGNIFIED, measure);
   show({ view, fragment, fig: shown, base: fig, cells, offset: { x: cs[0], y: rs[0] } });
 }
 

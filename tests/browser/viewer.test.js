@@ -309,7 +309,13 @@ const cases = [
       assert.equal(r.code, 0, r.out + r.err);
       assert.ok(tsv.equals(fs.readFileSync(path.join(d, 'view.tsv'))), 'the TSV export is what --tsv writes');
       assert.ok(png.equals(fs.readFileSync(path.join(d, 'view.png'))), 'the PNG export is what the command draws');
-      await page.keyboard.press('Escape'); // closes the dialog
+      // Esc closes the dialog, and only that.
+      await page.focus('#command-close');
+      await page.keyboard.press('Escape');
+      await page.waitForTimeout(300);
+      assert.equal(await page.evaluate(() => document.getElementById('command-dialog').open), false);
+      assert.equal((await shownView(page)).fragment, regionView);
+      assert.equal(await page.evaluate(() => window.tovrinViewer.wanted()), regionView);
     },
   },
 ];
@@ -323,3 +329,21 @@ for (const c of cases) {
     await page.close();
   });
 }
+
+test('--at opens its view first, fitted to the window when it gives no scale', async () => {
+  const at = 'source=chrB:2001-6000&query=ctg2:1501-5500';
+  const other = await startViewer(['--at', at, ...files]);
+  try {
+    const page = await newPage(context);
+    await page.goto(other.url);
+    const view = await drawn(page);
+    assert.match(view.fragment, /^source=chrB:2001-6000&query=ctg2:1501-5500&scale=\d+$/);
+    const [fw, fh] = await page.evaluate(() => window.tovrinViewer.fit());
+    assert.equal(view.scale, Math.ceil(Math.max(4000 / fw, 4000 / fh)));
+    const { lines } = await commandOutputs(files, view.fragment);
+    assert.deepEqual((await page.evaluate(() => window.tovrinViewer.cellsAsTsv())).sort(), lines);
+    await page.close();
+  } finally {
+    assert.equal(await other.stop(), 0);
+  }
+});

@@ -9,23 +9,26 @@ import java.util.List;
 
 /**
  * The run's secret: 128 random bits, URL-safe base64. A request must carry it,
- * as token=T in its query string or as the cookie tovrin=T, which the answer
- * to any request with the right token in its query sets (HttpOnly,
+ * as token=T in its query string or as the cookie tovrin-PORT=T, which the
+ * answer to any request with the right token in its query sets (HttpOnly,
  * SameSite=Strict: a page of another site can neither read it nor send it).
+ * A browser keeps cookies by host, not by port, so the port is in the name:
+ * two viewers open at once each keep their own.
  */
 final class Token {
-  static final String COOKIE = "tovrin";
-
   final String value;
+  final String cookie;
 
-  Token(String value) {
+  Token(String value, int port) {
     this.value = value;
+    cookie = "tovrin-" + port;
   }
 
-  static Token random() {
+  /** A new random token for the server on port. */
+  static Token random(int port) {
     byte[] b = new byte[16];
     new SecureRandom().nextBytes(b);
-    return new Token(Base64.getUrlEncoder().withoutPadding().encodeToString(b));
+    return new Token(Base64.getUrlEncoder().withoutPadding().encodeToString(b), port);
   }
 
   /** Whether the request's query carries the token. */
@@ -42,13 +45,13 @@ final class Token {
     for (String h : headers)
       for (String c : h.split(";")) {
         int eq = c.indexOf('=');
-        if (eq > 0 && c.substring(0, eq).strip().equals(COOKIE) && same(c.substring(eq + 1).strip())) return true;
+        if (eq > 0 && c.substring(0, eq).strip().equals(cookie) && same(c.substring(eq + 1).strip())) return true;
       }
     return false;
   }
 
   String setCookie() {
-    return COOKIE + "=" + value + "; HttpOnly; SameSite=Strict; Path=/";
+    return cookie + "=" + value + "; HttpOnly; SameSite=Strict; Path=/";
   }
 
   /** Compared in constant time, so that the answer's timing says nothing of how much of a guess was right. */

@@ -67,6 +67,11 @@ final class ViewEngine implements AutoCloseable {
     mThread.start();
   }
 
+  /** The overview, computed before the server started. */
+  ComputedView overview() {
+    return mOverview;
+  }
+
   /**
    * The computed view of key, computed on the engine thread unless it is at
    * hand; waits for it. A supersedable request first supersedes every view of

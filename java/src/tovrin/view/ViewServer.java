@@ -65,11 +65,8 @@ public final class ViewServer implements AutoCloseable {
 
   /** Starts serving the viewer's views on 127.0.0.1:port (0: a free port). */
   public static ViewServer start(Viewer viewer, PageFiles page, int port) throws IOException {
-    return start(viewer, page, port, Token.random());
-  }
-
-  static ViewServer start(Viewer viewer, PageFiles page, int port, Token token) throws IOException {
     HttpServer server = HttpServer.create(new InetSocketAddress(InetAddress.getLoopbackAddress(), port), 64);
+    Token token = Token.random(server.getAddress().getPort());
     AtomicInteger n = new AtomicInteger();
     ExecutorService pool = Executors.newFixedThreadPool(HANDLERS, r -> {
       Thread t = new Thread(r, "dotplot-http-" + n.incrementAndGet());
@@ -80,6 +77,15 @@ public final class ViewServer implements AutoCloseable {
     ViewServer s = new ViewServer(server, pool, viewer, page, token);
     server.createContext("/", s::handle);
     server.start();
+    // The first view's answers are made while the browser starts and loads the page.
+    pool.execute(() -> {
+      try {
+        s.mEngine.overview().json(viewer);
+        s.mEngine.overview().cells();
+      } catch (IOException | RuntimeException | OutOfMemoryError ex) {
+        // made again, and its failure answered, when the page asks for it
+      }
+    });
     return s;
   }
 

@@ -54,8 +54,10 @@ class ViewServerTest {
         new Case(request("/api/run", host), 403),
         new Case(request("/api/run?token=" + t + "x", host), 403),
         new Case(request("/api/run?token=", host), 403),
-        new Case(request("/api/run", host, "Cookie: tovrin=" + t.substring(1)), 403),
+        new Case(request("/api/run", host, "Cookie: tovrin-" + port + "=" + t.substring(1)), 403),
         new Case(request("/api/run", host, "Cookie: other=" + t), 403),
+        new Case(request("/api/run", host, "Cookie: tovrin=" + t), 403),
+        new Case(request("/api/run", host, "Cookie: tovrin-" + (port + 1) + "=" + t), 403),
         new Case(request("/api/run?token=" + t, "Host: evil.example:" + port), 403),
         new Case(request("/api/run?token=" + t, "Host: evil.example"), 403),
         new Case(request("/api/run?token=" + t, "Host: 127.0.0.1:" + (port + 1)), 403),
@@ -66,8 +68,8 @@ class ViewServerTest {
         new Case(request("/api/run?token=" + t, "Host: localhost:" + port), 200),
         new Case(request("/api/run?token=" + t, "Host: LOCALHOST:" + port), 200),
         new Case(request("/api/run?token=" + t, "Host: 127.0.0.1"), 200),
-        new Case(request("/api/run", host, "Cookie: a=b; tovrin=" + t), 200),
-        new Case(request("/page/style.css", host, "Cookie: tovrin=" + t), 200));
+        new Case(request("/api/run", host, "Cookie: a=b; tovrin-" + port + "=" + t), 200),
+        new Case(request("/page/style.css", host, "Cookie: tovrin-" + port + "=" + t), 200));
     for (Case c : cases) {
       String answer = plain.raw(c.request);
       assertEquals(c.status, ViewFixture.status(answer), c.request);
@@ -83,13 +85,13 @@ class ViewServerTest {
   void theTokenInTheAddressSetsTheCookie() throws Exception {
     ViewFixture.Answer first = plain.get("/");
     assertEquals(200, first.status());
-    assertEquals(List.of("tovrin=" + plain.token + "; HttpOnly; SameSite=Strict; Path=/"),
+    assertEquals(List.of("tovrin-" + plain.port() + "=" + plain.token + "; HttpOnly; SameSite=Strict; Path=/"),
         first.headers().get("set-cookie"));
     assertEquals(ViewFixture.INDEX, first.text());
     assertEquals(List.of("text/html; charset=utf-8"), first.headers().get("content-type"));
     assertEquals(List.of("no-store"), first.headers().get("cache-control"));
     assertTrue(first.headers().get("content-security-policy").get(0).startsWith("default-src 'self'"));
-    ViewFixture.Answer later = plain.send("/page/viewer.js", Map.of("Cookie", "tovrin=" + plain.token));
+    ViewFixture.Answer later = plain.send("/page/viewer.js", Map.of("Cookie", "tovrin-" + plain.port() + "=" + plain.token));
     assertEquals(200, later.status());
     assertEquals(List.of("text/javascript; charset=utf-8"), later.headers().get("content-type"));
     assertNull(later.headers().get("set-cookie"));
@@ -97,7 +99,7 @@ class ViewServerTest {
 
   @Test
   void nothingButThePagesOwnFilesIsServed() throws Exception {
-    String cookie = "Cookie: tovrin=" + plain.token, host = "Host: 127.0.0.1:" + plain.port();
+    String cookie = "Cookie: tovrin-" + plain.port() + "=" + plain.token, host = "Host: 127.0.0.1:" + plain.port();
     for (String path : List.of("/nope", "/page/", "/page/nope.js", "/page/FILES", "/page/../page/index.html",
         "/page/../../../../etc/passwd", "/page/%2e%2e/%2e%2e/%2e%2e/etc/passwd", "/page/..%2f..%2f..%2fetc%2fpasswd",
         "/page/%2E%2E%2F%2E%2E%2Fetc%2Fpasswd", "/../../etc/passwd", "/%2e%2e/%2e%2e/etc/passwd", "/page//etc/passwd",
@@ -113,7 +115,7 @@ class ViewServerTest {
 
   @Test
   void onlyGetAndHeadAreAnswered() throws Exception {
-    String host = "Host: 127.0.0.1:" + plain.port(), cookie = "Cookie: tovrin=" + plain.token;
+    String host = "Host: 127.0.0.1:" + plain.port(), cookie = "Cookie: tovrin-" + plain.port() + "=" + plain.token;
     String post = plain.raw("POST /api/run HTTP/1.1\r\n" + host + "\r\n" + cookie
         + "\r\nContent-Length: 3\r\nConnection: close\r\n\r\nabc");
     assertEquals(405, ViewFixture.status(post));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite: the format check, the plain
-# build (native and Java tests), the AddressSanitizer/UndefinedBehaviorSanitizer
-# build of the native tests and the ThreadSanitizer build of the threaded engine test.
+# build (native and Java tests), the viewer page's browser tests, the
+# AddressSanitizer/UndefinedBehaviorSanitizer build of the native tests and the
+# ThreadSanitizer build of the threaded engine test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,6 +14,15 @@ bash scripts/check-format.sh
 
 bash scripts/build.sh build
 ctest --test-dir build --output-on-failure -j 2
+
+# The viewer page in Debian's chromium against the real `bin/dotplot --view`, under node's
+# own test runner, with playwright-core as pinned in tests/browser/package-lock.json.
+node_major=$(node -p 'process.versions.node.split(".")[0]')
+if [ "$node_major" -lt 20 ]; then
+  echo "The browser tests need Node.js 20 or later (playwright-core); this is $(node --version)" >&2
+  exit 1
+fi
+(cd tests/browser && npm ci --no-audit --no-fund --loglevel=error && node --test)
 
 bash scripts/build.sh build-asan -DTOVRIN_SANITIZE=ON -DTOVRIN_JAVA_TESTS=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

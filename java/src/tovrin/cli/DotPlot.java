@@ -22,6 +22,9 @@ import tovrin.render.Figure;
 import tovrin.render.FigureFile;
 import tovrin.render.FigureLayout;
 import tovrin.render.TsvWriter;
+import tovrin.view.HtmlPage;
+import tovrin.view.PageFiles;
+import tovrin.view.Viewer;
 
 /**
  * The dot-plot command: dotplot [options] source.fa query.fa out.png|.svg|.pdf
@@ -58,6 +61,7 @@ public final class DotPlot {
       console.help(PlotOptions.USAGE);
       return 0;
     }
+    if (o.view) return ViewCommand.run(o, console);
     Outputs outputs = new Outputs(console.standardOutput()).avoid(o.source, o.query, o.log)
         .avoid(o.sourceTracks.toArray(new String[0])).avoid(o.queryTracks.toArray(new String[0]));
     if (o.verbose) outputs.refuseStandardOutput("standard output shows the engine's lines with --verbose");
@@ -65,7 +69,9 @@ public final class DotPlot {
       outputs.refuseStandardOutput("standard output takes the engine's lines with --log " + o.log);
     OutputTarget png = outputs.check(o.out);
     OutputTarget tsv = o.tsv == null ? null : outputs.check(o.tsv);
-    if (png.isStandardOutput() || tsv != null && tsv.isStandardOutput()) console.resultsOnStandardError();
+    OutputTarget html = o.html == null ? null : outputs.check(o.html);
+    if (png.isStandardOutput() || tsv != null && tsv.isStandardOutput() || html != null && html.isStandardOutput())
+      console.resultsOnStandardError();
     // A file's name says its format; a stream, device or standard output with a
     // name that says none gets a PNG, as it always has.
     FigureFile.Format format = FigureFile.formatOf(o.out);
@@ -75,6 +81,26 @@ public final class DotPlot {
       throw new InputException("dotplot: cannot write '" + o.out + "': " + FigureFile.FORMATS, 2);
     if (format == FigureFile.Format.PDF && FigureFile.pdfMissing() != null)
       throw new InputException("dotplot: cannot write '" + o.out + "': " + FigureFile.pdfMissing(), 1);
+    PageFiles page = null;
+    if (html != null) {
+      page = PageFiles.fromBuild();
+      if (!page.hasPage())
+        throw new InputException("dotplot: cannot write '" + o.html + "': the viewer's page is not in this build"
+            + " (run: bash scripts/build.sh build)", 1);
+    }
+    PlotSettings settings = settings(o, console);
+    try (TempDir tmp = TempDir.create(o.tmp);
+         Plotter plotter = Plotter.open(o.source, o.query, settings, tmp)) {
+      Plot plot = plotter.plot(o.sourceRegions, o.queryRegions, o.scale, o.layout);
+      byte[] web = html == null ? null : htmlPage(o, plotter, plot, page);
+      write(o, plot, plotter.sourceTracks, plotter.queryTracks, format, png, tsv, html, web, console,
+          leftOut(o, plot, plotter.skippedTrackLines()));
+    }
+    return 0;
+  }
+
+  /** The plot's settings as the command line gives them. */
+  static PlotSettings settings(PlotOptions o, Console console) {
     PlotSettings settings = new PlotSettings();
     settings.k = o.k;
     settings.step = o.step;
@@ -94,45 +120,57 @@ public final class DotPlot {
     if (o.verbose) settings.notes = console::note;
     // Test and benchmark hook: parts of at most this many bases.
     settings.partBases = Long.getLong("tovrin.partBases", 0L);
-    try (TempDir tmp = TempDir.create(o.tmp);
-         Plotter plotter = Plotter.open(o.source, o.query, settings, tmp)) {
-      Plot plot = plotter.plot(o.sourceRegions, o.queryRegions, o.scale, o.layout);
-      write(o, plot, plotter.sourceTracks, plotter.queryTracks, format, png, tsv, console,
-          leftOut(o, plot, plotter.skippedTrackLines()));
-    }
-    return 0;
+    return settings;
   }
 
-  static void write(PlotOptions o, Plot plot, List<Track> sourceTracks, List<Track> queryTracks,
-      FigureFile.Format format, OutputTarget png, OutputTarget tsv, Console con, String leftOut)
-      throws InputException {
-    con.progress("drawing");
+  /**
+   * How the figure of a plot is laid out: the title (--title, else the files
+   * and settings), the axis titles (the one record or region of an axis, else
+   * how many), the colouring, --size, the tracks.
+   */
+  static FigureLayout.Options figureOptions(PlotOptions o, Plot plot, List<Track> sourceTracks,
+      List<Track> queryTracks, boolean sourceRegions, boolean queryRegions, boolean enrichment) {
     FigureLayout.Options l = new FigureLayout.Options();
     l.title = o.title != null ? o.title : fileName(o.source) + " vs " + fileName(o.query) + "  (k=" + o.k
         + (o.thinned ? ", thinned" : ", step " + o.step) + (o.layout ? ", laid out along the source" : "") + ")";
-    l.enrichment = o.enrichment;
+    l.enrichment = enrichment;
     l.size = o.size;
     l.sourceTracks = sourceTracks;
     l.queryTracks = queryTracks;
-    l.xTitle = "source: " + fileName(o.source) + records(plot.source.segments, !o.sourceRegions.isEmpty());
-    l.yTitle = "query: " + fileName(o.query) + records(plot.query.segments, !o.queryRegions.isEmpty());
+    l.xTitle = "source: " + fileName(o.source) + records(plot.source.segments, sourceRegions);
+    l.yTitle = "query: " + fileName(o.query) + records(plot.query.segments, queryRegions);
+    return l;
+  }
+
+  static void write(PlotOptions o, Plot plot, List<Track> sourceTracks, List<Track> queryTracks,
+      FigureFile.Format format, OutputTarget png, OutputTarget tsv, OutputTarget html, byte[] page, Console con,
+      String leftOut) throws InputException {
+    con.progress("drawing");
+    FigureLayout.Options l = figureOptions(o, plot, sourceTracks, queryTracks, !o.sourceRegions.isEmpty(),
+        !o.queryRegions.isEmpty(), o.enrichment);
     long cells = 0;
-    PendingOutput table = null, picture = null;
+    PendingOutput table = null, picture = null, web = null;
     try {
       if (tsv != null) {
         table = tsv.open();
         cells = TsvWriter.write(plot.grid, plot.source, plot.query, table);
+      }
+      if (html != null) {
+        web = html.open();
+        web.write(page);
       }
       Figure fig = FigureLayout.of(plot.drawn(), plot.sourceLayout, plot.queryLayout, l);
       byte[] bytes = FigureFile.bytes(fig, format, l.title);
       picture = png.open();
       picture.write(bytes);
       if (table != null) table.commit();
+      if (web != null) web.commit();
       picture.commit();
     } catch (IOException ex) {
       throw OutputFailure.asInput(ex);
     } finally {
       if (table != null) table.close();
+      if (web != null) web.close();
       if (picture != null) picture.close();
     }
     con.done();
@@ -140,7 +178,33 @@ public final class DotPlot {
     con.result("dotplot: " + nSrc + " source x " + nQry + " query " + (nQry == 1 ? "record" : "records") + ", "
         + plot.sourceLayout.pixels + " x " + plot.queryLayout.pixels + " pixels of " + plot.scale()
         + " bases, written to " + png.shownAs() + (tsv == null ? "" : ", " + cells + " cells to " + tsv.shownAs())
+        + (html == null ? "" : ", the page to " + html.shownAs())
         + capped(plot.grid.cappedCells) + leftOut);
+  }
+
+  /** The --html page of the plot. */
+  private static byte[] htmlPage(PlotOptions o, Plotter plotter, Plot plot, PageFiles files) throws InputException {
+    try {
+      return HtmlPage.of(new Viewer(plotter, viewRun(o, plotter), plot), files);
+    } catch (IOException ex) {
+      throw new InputException("dotplot: cannot write '" + o.html + "': " + ex.getMessage(), 1);
+    }
+  }
+
+  /** What the viewer and the --html page are told of the run. */
+  static Viewer.Run viewRun(PlotOptions o, Plotter plotter) {
+    Viewer.Run r = new Viewer.Run();
+    r.sourceFile = fileName(o.source);
+    r.queryFile = fileName(o.query);
+    r.sourceRegions = List.copyOf(o.sourceRegions);
+    r.queryRegions = List.copyOf(o.queryRegions);
+    r.layout = o.layout;
+    r.enrichment = o.enrichment;
+    r.options = o.pictureOptions();
+    r.at = o.at == null ? "" : o.at;
+    r.figure = (plot, srcRegions, qryRegions, enrichment) -> figureOptions(o, plot, plotter.sourceTracks,
+        plotter.queryTracks, srcRegions, qryRegions, enrichment);
+    return r;
   }
 
   /**
@@ -175,7 +239,7 @@ public final class DotPlot {
     return " (" + segs.size() + (regions ? " regions)" : " records)");
   }
 
-  private static String fileName(String path) {
+  static String fileName(String path) {
     Path f = Paths.get(path).getFileName();
     return f == null ? path : f.toString();
   }

@@ -8,9 +8,11 @@ import tovrin.plot.MemoryBudget;
 public final class PlotOptions {
   static final String USAGE =
       "usage: dotplot [options] source.fa query.fa out.png|out.svg|out.pdf\n"
+    + "       dotplot --view [options] source.fa query.fa\n"
     + "Draws the k-mer dot plot of every record of source.fa (x axis) against every\n"
     + "record of query.fa (y axis), laid end to end in file order, as a PNG image,\n"
-    + "or as SVG or PDF (text and lines as vectors) by the picture's name.\n"
+    + "or as SVG or PDF (text and lines as vectors) by the picture's name; or, with\n"
+    + "--view, shows it in the browser to zoom and pan, every view computed anew.\n"
     + "Records too small for pixels of their own share one band at the end of an\n"
     + "axis, so that no axis is drawn on more than 5/4 of the pixels of its bases.\n"
     + "options:\n"
@@ -33,6 +35,14 @@ public final class PlotOptions {
     + "  --title TEXT  the title over the plot (default: the files and settings)\n"
     + "  --tsv FILE    also write the hit counts of every non-empty pixel of every\n"
     + "                pair of records, with names and base ranges\n"
+    + "  --html FILE   also write the plot as one web page that needs no server: its\n"
+    + "                counts under the pointer, recoloured and magnified\n"
+    + "  --view        serve the plot to the browser on this machine (127.0.0.1) until\n"
+    + "                Ctrl-C, and open it there; prints the address to open\n"
+    + "  --port N      the port --view listens on (default: a free one)\n"
+    + "  --no-browser  with --view, only print the address\n"
+    + "  --at VIEW     with --view, open this view first: the part of a viewer's\n"
+    + "                address after '#', as source=R&query=R&scale=S\n"
     + "  --source-track FILE  draw the features of a BED or GFF3 file (plain or\n"
     + "                gzip) beside the source axis; may be given several times\n"
     + "  --query-track FILE   the same beside the query axis\n"
@@ -89,6 +99,11 @@ public final class PlotOptions {
   int minLength;
   boolean help;
   String tsv;
+  String html;
+  boolean view;
+  int port = -1;  // -1: not given (a free port)
+  boolean noBrowser;
+  String at;  // null: not given
   String source;
   String query;
   String out;
@@ -123,6 +138,8 @@ public final class PlotOptions {
           case "--thinned": noValue(name, value); o.thinned = true; break;
           case "--layout": noValue(name, value); o.layout = true; break;
           case "--no-gaps": noValue(name, value); o.noGaps = true; break;
+          case "--view": noValue(name, value); o.view = true; break;
+          case "--no-browser": noValue(name, value); o.noBrowser = true; break;
           case "--per-query":
             throw new UsageException("option --per-query is gone: every query record has its own band now");
           case "--verbose": noValue(name, value); o.verbose = true; break;
@@ -153,7 +170,7 @@ public final class PlotOptions {
           }
           case "--k": case "--step": case "--scale": case "--tsv": case "--source-region": case "--query-region":
           case "--source-track": case "--query-track": case "--track-types": case "--min-length":
-          case "--size": case "--colour": case "--title": {
+          case "--size": case "--colour": case "--title": case "--html": case "--port": case "--at": {
             if (value == null) {
               if (i + 1 >= args.size()) throw new UsageException("option " + name + " needs a value");
               value = args.get(++i);
@@ -168,9 +185,14 @@ public final class PlotOptions {
               o.trackTypes = types(value);
             } else if (name.equals("--min-length")) {
               o.minLength = number(name, value, 1, Integer.MAX_VALUE);
-            } else if (name.equals("--tsv")) {
-              if (value.isEmpty()) throw new UsageException("option --tsv needs a file name");
-              o.tsv = value;
+            } else if (name.equals("--tsv") || name.equals("--html")) {
+              if (value.isEmpty()) throw new UsageException("option " + name + " needs a file name");
+              if (name.equals("--tsv")) o.tsv = value;
+              else o.html = value;
+            } else if (name.equals("--port")) {
+              o.port = number(name, value, 0, 65535);
+            } else if (name.equals("--at")) {
+              o.at = value;
             } else if (name.equals("--title")) {
               o.title = value;
             } else if (name.equals("--colour")) {
@@ -202,11 +224,45 @@ public final class PlotOptions {
     if (o.verbose && o.log != null)
       throw new UsageException("options --verbose and --log exclude each other: --verbose shows"
           + " the engine's lines, --log FILE keeps them in FILE");
-    if (nFiles < 3) throw new UsageException("expected source.fa query.fa out.png");
+    if (o.view) {
+      if (nFiles == 3)
+        throw new UsageException("--view shows source.fa and query.fa in the browser and takes no picture ('"
+            + files[2] + "')");
+      if (nFiles < 2) throw new UsageException("expected source.fa query.fa with --view");
+      if (o.tsv != null || o.html != null)
+        throw new UsageException("option " + (o.tsv != null ? "--tsv" : "--html") + " writes a file beside a picture;"
+            + " the viewer exports each view from its page");
+    } else {
+      String viewOnly = o.port >= 0 ? "--port" : o.noBrowser ? "--no-browser" : o.at != null ? "--at" : null;
+      if (viewOnly != null) throw new UsageException("option " + viewOnly + " works with --view only");
+      if (nFiles < 3) throw new UsageException("expected source.fa query.fa out.png");
+    }
     o.source = files[0];
     o.query = files[1];
-    o.out = files[2];
+    o.out = o.view ? null : files[2];
     return o;
+  }
+
+  /**
+   * The options of this command line that shape a picture, as words of a
+   * command line (the viewer's page adds a view's regions and scale to them
+   * to give the command that draws that view).
+   */
+  List<String> pictureOptions() {
+    List<String> w = new ArrayList<>();
+    if (k != 32) w.addAll(List.of("--k", Integer.toString(k)));
+    if (thinned) w.add("--thinned");
+    else if (step != 10) w.addAll(List.of("--step", Integer.toString(step)));
+    if (layout) w.add("--layout");
+    if (enrichment) w.addAll(List.of("--colour", "enrichment"));
+    if (size != 1200) w.addAll(List.of("--size", Integer.toString(size)));
+    if (title != null) w.addAll(List.of("--title", title));
+    for (String t : sourceTracks) w.addAll(List.of("--source-track", t));
+    for (String t : queryTracks) w.addAll(List.of("--query-track", t));
+    if (!trackTypes.equals(List.of("gene"))) w.addAll(List.of("--track-types", String.join(",", trackTypes)));
+    if (noGaps) w.add("--no-gaps");
+    if (minLength > 0) w.addAll(List.of("--min-length", Integer.toString(minLength)));
+    return w;
   }
 
   /** A comma list of GFF3 feature types, none of them empty. */

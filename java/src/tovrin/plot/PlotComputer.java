@@ -320,6 +320,7 @@ final class PlotComputer implements AutoCloseable {
       boolean ready = !t.load;  // its index built
       try {
         if (t.load) {
+          stopIfAsked();
           mSettings.progress.report("indexing part " + w.number + " of " + work.size());
           long t0 = System.nanoTime(), c0 = cpuNanos();
           Path file = mTmp.newFile("part-", ".fa");
@@ -345,6 +346,7 @@ final class PlotComputer implements AutoCloseable {
             if (failure != null || w.nextQuery == qry.segments.size()) break;
             q = w.nextQuery++;
           }
+          stopIfAsked();
           Axis.Segment seg = qry.segments.get(q);
           long t0 = System.nanoTime(), c0 = cpuNanos();
           e.compare(queries.file(q), false);
@@ -373,6 +375,11 @@ final class PlotComputer implements AutoCloseable {
         throw ex;
       }
       release(w, e);
+    }
+
+    /** Gives up the plot when the host asks (PlotSettings.stop): called between engine calls. */
+    private void stopIfAsked() {
+      if (mSettings.stop.getAsBoolean()) throw new PlotStopped();
     }
 
     /** Gives an engine back when its part has nothing left to take: freed, or kept for the next plot. */

@@ -55,6 +55,12 @@ public final class PlotSettings {
   public long partBases;
   /** One-line notes for the user (the plan of a plot); the command shows them with --verbose. */
   public Progress notes = what -> {};
+  /**
+   * Asked between engine calls, on the computing thread: true abandons the plot
+   * being computed (Plotter.plot then throws PlotStopped). A host that computes
+   * views for someone who has moved on sets it (the viewer's newest view wins).
+   */
+  public java.util.function.BooleanSupplier stop = () -> false;
   /** Annotation track files (BED or GFF3, plain or gzip) of the source and of the query, read by Plotter.open. */
   public List<String> sourceTracks = List.of();
   public List<String> queryTracks = List.of();

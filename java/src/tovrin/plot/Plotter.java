@@ -122,6 +122,73 @@ public final class Plotter implements AutoCloseable {
    */
   public Plot plot(List<String> sourceRegions, List<String> queryRegions, int scale, boolean layout)
       throws InputException {
+    return plot(sourceRegions, queryRegions, scale, layout, null);
+  }
+
+  /**
+   * The plot of the given regions at scale bases per pixel as plot() makes it,
+   * with the query records drawn in a given order and turning instead of laid
+   * out from this plot's hits (QueryOrder.layOut): the query axis the order
+   * was taken from in its order, other regions in the order given, each turned
+   * when its record is.
+   */
+  public Plot plot(List<String> sourceRegions, List<String> queryRegions, int scale, QueryOrder order)
+      throws InputException {
+    return plot(sourceRegions, queryRegions, scale, true, order);
+  }
+
+  private Plot plot(List<String> sourceRegions, List<String> queryRegions, int scale, boolean layout,
+      QueryOrder order) throws InputException {
+    Resolved r = resolve(sourceRegions, queryRegions, scale);
+    Axis src = new Axis(r.source, r.scale), qry = new Axis(r.query, r.scale);
+    PartPlan plan = PartPlan.make(src.segments, qry.segments, r.scale, settings);
+    PlotGrid grid;
+    try {
+      grid = mComputer.compute(plan, src, qry);
+    } finally {
+      if (!settings.keepIndexes) mComputer.close();
+    }
+    settings.progress.report("laying out");
+    AxisLayout qryLayout = order != null ? order.layOut(qry, queryRegions)
+        : layout ? QueryLayout.alongSource(qry, grid) : AxisLayout.fileOrder(qry);
+    Plot p = new Plot(grid, src, qry, SmallRecords.group(AxisLayout.fileOrder(src)), SmallRecords.group(qryLayout),
+        layout);
+    p.sourceLeftOut = r.sourceLeftOut;
+    p.queryLeftOut = r.queryLeftOut;
+    return p;
+  }
+
+  /**
+   * The scale plot() would use for these regions (scale itself unless it is 0),
+   * after every check plot() makes before it computes anything, and failing as
+   * plot() would; nothing is computed. For hosts that refuse a request before
+   * queueing it.
+   */
+  public int check(List<String> sourceRegions, List<String> queryRegions, int scale) throws InputException {
+    return resolve(sourceRegions, queryRegions, scale).scale;
+  }
+
+  /**
+   * Regions of the source (sourceAxis) or of the query as NAME:START-END,
+   * 1-based and inclusive, whatever form they were given in (a whole record as
+   * NAME, commas in numbers), after the checks plot() makes of them.
+   */
+  public List<String> normalised(List<String> regions, boolean sourceAxis) throws InputException {
+    List<String> out = new ArrayList<>();
+    try {
+      for (Axis.Segment s : Regions.resolve(regions, sourceAxis ? source : query, sourceAxis ? "source" : "query"))
+        out.add(s.name() + ":" + (s.from + 1) + "-" + (s.from + s.length));
+    } catch (Regions.BadRegion ex) {
+      throw new InputException(ex.getMessage(), 2);
+    }
+    return out;
+  }
+
+  /** The segments of each axis and the scale of a plot, resolved and checked. */
+  private record Resolved(List<Axis.Segment> source, List<Axis.Segment> query, int scale, int sourceLeftOut,
+      int queryLeftOut) {}
+
+  private Resolved resolve(List<String> sourceRegions, List<String> queryRegions, int scale) throws InputException {
     List<Axis.Segment> srcSegs, qrySegs;
     try {
       srcSegs = sourceRegions.isEmpty() ? Axis.wholeRecords(source) : Regions.resolve(sourceRegions, source, "source");
@@ -142,21 +209,7 @@ public final class Plotter implements AutoCloseable {
       if (fitting > 0) scale = fitting;
     }
     PlotSize.check(srcSegs, qrySegs, scale);
-    Axis src = new Axis(srcSegs, scale), qry = new Axis(qrySegs, scale);
-    PartPlan plan = PartPlan.make(src.segments, qry.segments, scale, settings);
-    PlotGrid grid;
-    try {
-      grid = mComputer.compute(plan, src, qry);
-    } finally {
-      if (!settings.keepIndexes) mComputer.close();
-    }
-    settings.progress.report("laying out");
-    AxisLayout qryLayout = layout ? QueryLayout.alongSource(qry, grid) : AxisLayout.fileOrder(qry);
-    Plot p = new Plot(grid, src, qry, SmallRecords.group(AxisLayout.fileOrder(src)), SmallRecords.group(qryLayout),
-        layout);
-    p.sourceLeftOut = srcLeftOut;
-    p.queryLeftOut = qryLeftOut;
-    return p;
+    return new Resolved(srcSegs, qrySegs, scale, srcLeftOut, qryLeftOut);
   }
 
   /** Removes the records shorter than settings.minLength; returns how many. */

@@ -32,6 +32,15 @@ public final class FigureJson {
   private FigureJson() {}
 
   public static String of(Figure f) throws IOException {
+    return of(f, true);
+  }
+
+  /**
+   * The figure as JSON; without matrixPng the matrix's "png" is "" (a page that
+   * colours the counts itself has no use for it, and encoding it is most of
+   * the cost of this JSON).
+   */
+  public static String of(Figure f, boolean matrixPng) throws IOException {
     StringBuilder b = new StringBuilder(1 << 16);
     b.append("{\"width\":").append(f.width).append(",\"height\":").append(f.height);
     b.append(",\"font\":").append(str(FigureFont.FAMILY)).append(",\"scale\":").append(f.scale);
@@ -40,7 +49,8 @@ public final class FigureJson {
     Figure.Matrix m = f.matrix;
     b.append(",\n\"matrix\":{\"x\":").append(m.x).append(",\"y\":").append(m.y).append(",\"zoom\":").append(m.zoom)
         .append(",\"columns\":").append(m.columns).append(",\"rows\":").append(m.rows).append(",\"png\":\"")
-        .append(Base64.getEncoder().encodeToString(SvgCanvas.png(m.columns, m.rows, m.argb))).append("\"}");
+        .append(matrixPng ? Base64.getEncoder().encodeToString(SvgCanvas.png(m.columns, m.rows, m.argb)) : "")
+        .append("\"}");
     b.append(",\n\"source\":");
     bands(b, f.sourceBands);
     b.append(",\n\"query\":");

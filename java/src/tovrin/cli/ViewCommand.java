@@ -80,6 +80,8 @@ public final class ViewCommand {
   static int run(PlotOptions o, Console console) throws InputException, IOException {
     PageFiles page = PageFiles.fromBuild();
     PlotSettings settings = DotPlot.settings(o, console);
+    // Standard output holds the address line alone; the plan goes where the engine's lines go.
+    if (o.verbose) settings.notes = console::error;
     TempDir tmp = TempDir.create(o.tmp);
     Plotter plotter = null;
     ViewServer server = null;

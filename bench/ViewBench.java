@@ -31,9 +31,12 @@ import java.util.regex.Pattern;
  *     from 1,200 bases to MAXWIDTH (0: the whole source axis), the query side 3/4
  *     of it, centres uniform, scale = ceil(width / 1200); median and p90.
  * java ViewBench kinds ROUNDS source.fa query.fa
- *     the first view (from the command's start), then ROUNDS each of: a pan along
- *     the query axis (same source regions: its index is kept), a zoom (new source
- *     regions: indexed anew), and the same view again (cached).
+ *     the first view (from the command's start), then at widths of 12 kb to 9.6 Mbp
+ *     (those with room for a window and a half on both axes), ROUNDS each of: a zoom
+ *     (new source regions: indexed anew), a pan along the query axis by half a
+ *     window (same source regions: its index is kept), the same view again
+ *     (cached), and a pan along the source axis by half a window (new source
+ *     regions, same query); times and the viewer's CPU per view.
  * java ViewBench memory N SEED source.fa query.fa
  *     N random views; after the 10th and the Nth a full GC (jcmd GC.run), then the
  *     process's RSS and its anonymous memory outside the Java heap (native).
@@ -229,16 +232,34 @@ public final class ViewBench {
         ViewBench b = new ViewBench(a[2], a[3]);
         System.out.printf(Locale.ROOT, "first view (command start to overview answered): %.3f s%n", b.startSeconds);
         Random rnd = new Random(7);
-        for (long w : new long[] {12_000, 120_000, 1_200_000}) {
+        for (long w : new long[] {12_000, 120_000, 1_200_000, 9_600_000}) {
+          long h = w * HEIGHT / WIDTH;
+          if (3 * w / 2 > b.srcTotal || 3 * h / 2 > b.qryTotal) continue;  // room for a window and half of one
           double[] pan = new double[rounds], zoom = new double[rounds], again = new double[rounds];
+          double[] side = new double[rounds];
+          double[] cpu = new double[4];
           for (int i = 0; i < rounds; ++i) {
-            long s0 = (long) (rnd.nextDouble() * (b.srcTotal - w)), q0 = (long) (rnd.nextDouble() * (b.qryTotal - w));
-            zoom[i] = b.window(s0, w, q0);                 // new source regions
-            pan[i] = b.window(s0, w, q0 + w * 3 / 8);      // the same source, the query moved by half a window
-            again[i] = b.window(s0, w, q0 + w * 3 / 8);    // the same view
+            long s0 = (long) (rnd.nextDouble() * (b.srcTotal - 3 * w / 2));
+            long q0 = (long) (rnd.nextDouble() * (b.qryTotal - 3 * h / 2));
+            double c = b.cpu();
+            zoom[i] = b.window(s0, w, q0);                   // new source regions
+            cpu[0] += b.cpu() - c;
+            c = b.cpu();
+            pan[i] = b.window(s0, w, q0 + h / 2);            // the same source, the query moved by half a window
+            cpu[1] += b.cpu() - c;
+            c = b.cpu();
+            again[i] = b.window(s0, w, q0 + h / 2);          // the same view
+            cpu[2] += b.cpu() - c;
+            c = b.cpu();
+            side[i] = b.window(s0 + w / 2, w, q0 + h / 2);   // the same query, the source moved by half a window
+            cpu[3] += b.cpu() - c;
           }
-          System.out.printf(Locale.ROOT, "width %,d bases: zoom %s%n  pan along the query %s%n  same view %s%n", w,
-              summary(zoom), summary(pan), summary(again));
+          System.out.printf(Locale.ROOT,
+              "width %,d bases: zoom %s%n  pan along the query %s%n  same view %s%n  pan along the source %s%n"
+                  + "  CPU of the viewer's process per view (mean): zoom %.3f s, pan along the query %.3f s,"
+                  + " same view %.3f s, pan along the source %.3f s%n",
+              w, summary(zoom), summary(pan), summary(again), summary(side), cpu[0] / rounds, cpu[1] / rounds,
+              cpu[2] / rounds, cpu[3] / rounds);
         }
         b.stop();
         break;

@@ -121,7 +121,7 @@ public final class FigureLayout {
         ? "observed / expected hits per strand (from row and column totals), log2, 0 (expected or less) to "
             + decimal(m.top) + " or more"
         : "hits per pixel on a log scale, 1 to " + m.maxCount + (g.cappedCells > 0 ? " or more" : ""))
-        + "; " + g.scale + " bases per pixel"
+        + "; " + g.scale + (g.scale == 1 ? " base per pixel" : " bases per pixel")
         + (turned > 0 ? "; (-) turned record: mirrored, strands swapped" : "");
     double legendWidth = 16 + FigureFont.width("forward", SMALL) + 18 + 16
         + FigureFont.width("reverse complement", SMALL) + 18 + FigureFont.width(legend, SMALL)
@@ -421,7 +421,10 @@ public final class FigureLayout {
       if (xAxis) {
         int x = mLeft + p;
         mFig.rects.add(new Figure.Rect(x, edge - 6, 1, 6, Colours.FRAME, Figure.TICK, false));
-        mFig.texts.add(new Figure.Text(x - w / 2, edge - 9, label, SMALL, Colours.FRAME, false, Figure.TICK_LABEL));
+        // Centred on its tick, but kept inside the figure: the last tick may sit on the
+        // right edge with a label wider than the margin there.
+        double tx = Math.min(x - w / 2, mFig.width - 2 - w);
+        mFig.texts.add(new Figure.Text(tx, edge - 9, label, SMALL, Colours.FRAME, false, Figure.TICK_LABEL));
       } else {
         int y = mTop + p;
         mFig.rects.add(new Figure.Rect(edge - 6, y, 6, 1, Colours.FRAME, Figure.TICK, false));

@@ -60,7 +60,7 @@ function cpuOf(pid) {
 }
 
 /** From the command's start to the first view drawn, in a browser already running. */
-async function firstView(context, files, runs, pagePart = [], cpu = []) {
+async function firstView(context, files, runs, pagePart = [], cpu = [], phases = []) {
   const times = [];
   for (let i = 0; i < runs; ++i) {
     const page = await context.newPage();
@@ -72,10 +72,28 @@ async function firstView(context, files, runs, pagePart = [], cpu = []) {
     times.push(performance.now() - t0);
     pagePart.push(performance.now() - t1);
     cpu.push(cpuOf(viewer.pid));
+    phases.push(await pagePhases(page));
     await page.close();
     await viewer.stop();
   }
   return times;
+}
+
+/** When the page's requests of its first view started and ended, in ms from its navigation's start. */
+function pagePhases(page) {
+  return page.evaluate(() => {
+    const at = (name) => {
+      const r = performance.getEntriesByType('resource').find((e) => new URL(e.name).pathname === name);
+      return r ? [r.startTime, r.responseEnd] : [NaN, NaN];
+    };
+    const nav = performance.getEntriesByType('navigation')[0];
+    return { page: [nav.requestStart, nav.responseEnd], script: at('/page/viewer.js'), run: at('/api/run'), view: at('/api/view'), cells: at('/api/cells'), seen: [NaN, performance.now()] };
+  });
+}
+
+function reportPhases(phases) {
+  const row = (name) => `${name} ${ms(median(phases.map((p) => p[name][0])))}-${ms(median(phases.map((p) => p[name][1])))}`;
+  console.log(`  in the page (medians, from its navigation's start): ${['page', 'script', 'run', 'view', 'cells'].map(row).join(', ')}; ready seen at ${ms(median(phases.map((p) => p.seen[1])))}`);
 }
 
 /**
@@ -182,11 +200,12 @@ const context = await launchBrowser({ width: 1500, height: 1250 });
 try {
   if (what.includes('first')) {
     const part = [];
-    const cpu = [];
-    const t = await firstView(context, kleb, RUNS, part, cpu);
+    const cpu = [], phases = [];
+    const t = await firstView(context, kleb, RUNS, part, cpu, phases);
     console.log(`first view, Klebsiella pair: ${t.length} runs; from the command's start to ready median ${ms(median(t))}, min ${ms(Math.min(...t))}, max ${ms(Math.max(...t))}`);
     console.log(`  from the address printed to ready (the page, its requests, drawing): median ${ms(median(part))}`);
     console.log(`  CPU of the viewer's process up to ready: median ${ms(median(cpu))}`);
+    reportPhases(phases);
   }
   if (what.includes('zooms')) await zooms(context, kleb, ZOOMS, 1200, Infinity, 'zooms, Klebsiella pair');
   if (what.includes('human')) {

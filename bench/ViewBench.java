@@ -39,7 +39,9 @@ import java.util.regex.Pattern;
  *     regions, same query); times and the viewer's CPU per view.
  * java ViewBench memory N SEED source.fa query.fa
  *     N random views; after the 10th and the Nth a full GC (jcmd GC.run), then the
- *     process's RSS and its anonymous memory outside the Java heap (native).
+ *     process's RSS and its anonymous memory outside the Java heap (native), and
+ *     the JVM's own committed memory by kind when it tracks it
+ *     (TOVRIN_JAVA_OPTIONS="-Xms1g -Xmx1g -XX:+AlwaysPreTouch -XX:NativeMemoryTracking=summary").
  * </pre>
  * The launcher is DOTPLOT (default bin/dotplot); TOVRIN_JAVA_OPTIONS reaches it.
  */
@@ -184,25 +186,43 @@ public final class ViewBench {
         if (!inHeap) nativeAnon += kb(l);
       }
     }
-    return String.format(Locale.ROOT, "RSS %.1f MB, native heap (malloc in use) %.1f MB, anonymous memory outside"
-        + " the Java heap %.1f MB", rss / 1024.0, mallocInUse(pid) / 1048576.0, nativeAnon / 1024.0);
+    long[] malloc = mallocInUse(pid);
+    return String.format(Locale.ROOT, "RSS %.1f MB, native heap (malloc in use) %.1f MB of %.1f MB malloc holds,"
+        + " anonymous memory outside the Java heap %.1f MB", rss / 1024.0, malloc[1] / 1048576.0, malloc[0] / 1048576.0,
+        nativeAnon / 1024.0) + jvmMemory(pid);
   }
 
   /**
-   * Bytes the C library's malloc has in use in the process (the native heap):
-   * its own report (malloc_stats, to the process's standard error), asked for
-   * through gdb; -1 without gdb.
+   * What the JVM itself has committed, by kind, when it tracks its native memory
+   * (TOVRIN_JAVA_OPTIONS=-XX:NativeMemoryTracking=summary); else nothing.
    */
-  long mallocInUse(long pid) throws Exception {
+  static String jvmMemory(long pid) throws Exception {
+    String nmt = new String(new ProcessBuilder("jcmd", Long.toString(pid), "VM.native_memory", "summary", "scale=KB")
+        .redirectErrorStream(true).start().getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+    StringBuilder out = new StringBuilder();
+    Matcher m = Pattern.compile("(?m)^(?:-\\s+)?([A-Z][A-Za-z ]*?)\\s*\\(reserved=\\d+KB, committed=(\\d+)KB\\)").matcher(nmt);
+    while (m.find()) {
+      long kb = Long.parseLong(m.group(2));
+      if (kb >= 1024) out.append(String.format(Locale.ROOT, "%s %s %.1f MB", out.length() == 0 ? "" : ",", m.group(1), kb / 1024.0));
+    }
+    return out.length() == 0 ? "" : "\n  the JVM's committed memory:" + out;
+  }
+
+  /**
+   * Bytes the C library's malloc holds from the system and has in use in the
+   * process (the native heap): its own report (malloc_stats, to the process's
+   * standard error), asked for through gdb; -1 without gdb.
+   */
+  long[] mallocInUse(long pid) throws Exception {
     long before = Files.size(errors);
     Process g = new ProcessBuilder("gdb", "-batch", "-nx", "-p", Long.toString(pid), "-ex",
         "handle SIGSEGV nostop noprint pass", "-ex", "call (void) malloc_stats()")
         .redirectOutput(ProcessBuilder.Redirect.DISCARD).redirectError(ProcessBuilder.Redirect.DISCARD).start();
     if (!g.waitFor(120, TimeUnit.SECONDS)) g.destroyForcibly();
     String text = Files.readString(errors).substring((int) before);
-    Matcher m = Pattern.compile("Total \\(incl\\. mmap\\):\\s*system bytes\\s*=\\s*\\d+\\s*in use bytes\\s*=\\s*(\\d+)")
+    Matcher m = Pattern.compile("Total \\(incl\\. mmap\\):\\s*system bytes\\s*=\\s*(\\d+)\\s*in use bytes\\s*=\\s*(\\d+)")
         .matcher(text);
-    return m.find() ? Long.parseLong(m.group(1)) : -1;
+    return m.find() ? new long[] {Long.parseLong(m.group(1)), Long.parseLong(m.group(2))} : new long[] {-1, -1};
   }
 
   static long kb(String smapsLine) {

@@ -277,6 +277,28 @@ class DotPlotTest {
     assertFalse(Files.exists(Paths.get(png)));
   }
 
+  /**
+   * A cell of more than 2^31 hits (poly-A against poly-A at one pixel: about
+   * 70,000 source locations for each of about 33,000 query positions, 2.3
+   * billion forward hits): the TSV holds the cap on that strand, the result
+   * line counts the capped cell, and the legend says its top stands for the
+   * cap or more.
+   */
+  @Test
+  void aCellPastTheLargestIntIsCappedAndSaysSo() throws Exception {
+    Path source = tmp.resolve("a.fa"), query = tmp.resolve("q.fa"), tsv = tmp.resolve("a.tsv");
+    TinyPlot.writeFasta(source, "a", "A".repeat(70200));
+    TinyPlot.writeFasta(query, "q", "A".repeat(33000));
+    String svg = tmp.resolve("a.svg").toString();
+    Object[] r = launch("--k", "32", "--step", "1", "--scale", "1000000", "--tsv", tsv.toString(), source.toString(),
+        query.toString(), svg);
+    assertEquals(List.of(0, "dotplot: 1 source x 1 query record, 1 x 1 pixels of 1000000 bases, written to " + svg
+        + ", 1 cell to " + tsv + "; 1 cell capped at 2147483647 hits\n", ""), List.of(r));
+    assertEquals(List.of(TsvWriter.HEADER, "a\t0\t70200\tq\t0\t33000\t2147483647\t0"), Files.readAllLines(tsv));
+    assertTrue(Files.readString(Paths.get(svg))
+        .contains(">hits per pixel on a log scale, 1 to 2147483647 or more; 1000000 bases per pixel</text>"));
+  }
+
   @Test
   void badCommandLinesAndRegionsExitWithTwo() throws Exception {
     String fa = fixture("engine-src.fa").toString();

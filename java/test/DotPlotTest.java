@@ -237,7 +237,8 @@ class DotPlotTest {
    * A plot too large for its scale names a scale, and that scale plots. Where
    * each of too many records needs a pixel of its own no scale can plot them,
    * and the line says so: with 10,000 records of 50 bases a side the scales
-   * named once led round in a circle.
+   * named once led round in a circle. The way out it names plots: leaving the
+   * short records out with --min-length.
    */
   @Test
   void aPlotTooLargeForItsScaleNamesAScaleThatWorks() throws Exception {
@@ -260,21 +261,50 @@ class DotPlotTest {
         + " engine); --scale 500000000 works\n", padded[2]);
 
     Path many = tmp.resolve("many.fa");
-    String[] recs = new String[20_000];
+    String[] recs = new String[20_002];
     for (int i = 0; i < 10_000; ++i) {
       recs[2 * i] = "r" + i;
       recs[2 * i + 1] = rand(100 + i, 50);
     }
+    recs[20_000] = "long";
+    recs[20_001] = rand(99, 2000);
     TinyPlot.writeFasta(many, recs);
     for (String scale : new String[] {null, "1", "417", "2147483647"}) {
       List<String> args = new ArrayList<>(scale == null ? List.of() : List.of("--scale", scale));
       args.addAll(List.of(many.toString(), many.toString(), png));
       Object[] r = launch(args.toArray(new String[0]));
-      assertEquals(List.of(1, "", "dotplot: no scale fits: the 10000 source and 10000 query records each take a pixel"
-          + " of their own, so the plot has at least 10000 x 10000 pixels, more than the 67108864 a plot may have;"
-          + " plot fewer records with --source-region and --query-region\n"), List.of(r), "--scale " + scale);
+      assertEquals(List.of(1, "", "dotplot: no scale fits: the 10001 source and 10001 query records each take a pixel"
+          + " of their own, so the plot has at least 10001 x 10001 pixels, more than the 67108864 a plot may have;"
+          + " plot fewer records with --source-region and --query-region, or leave short ones out with --min-length\n"),
+          List.of(r), "--scale " + scale);
     }
     assertFalse(Files.exists(Paths.get(png)));
+    Object[] longOnly = launch("--min-length", "51", many.toString(), many.toString(), png);
+    assertEquals(List.of(0, "dotplot: 1 source x 1 query record, 1000 x 1000 pixels of 2 bases, written to " + png
+        + "; 10000 source records shorter than 51 bases left out; 10000 query records shorter than 51 bases left out\n",
+        ""), List.of(longOnly));
+  }
+
+  /**
+   * A cell of more than 2^31 hits (poly-A against poly-A at one pixel: about
+   * 70,000 source locations for each of about 33,000 query positions, 2.3
+   * billion forward hits): the TSV holds the cap on that strand, the result
+   * line counts the capped cell, and the legend says its top stands for the
+   * cap or more.
+   */
+  @Test
+  void aCellPastTheLargestIntIsCappedAndSaysSo() throws Exception {
+    Path source = tmp.resolve("a.fa"), query = tmp.resolve("q.fa"), tsv = tmp.resolve("a.tsv");
+    TinyPlot.writeFasta(source, "a", "A".repeat(70200));
+    TinyPlot.writeFasta(query, "q", "A".repeat(33000));
+    String svg = tmp.resolve("a.svg").toString();
+    Object[] r = launch("--k", "32", "--step", "1", "--scale", "1000000", "--tsv", tsv.toString(), source.toString(),
+        query.toString(), svg);
+    assertEquals(List.of(0, "dotplot: 1 source x 1 query record, 1 x 1 pixels of 1000000 bases, written to " + svg
+        + ", 1 cell to " + tsv + "; 1 cell capped at 2147483647 hits\n", ""), List.of(r));
+    assertEquals(List.of(TsvWriter.HEADER, "a\t0\t70200\tq\t0\t33000\t2147483647\t0"), Files.readAllLines(tsv));
+    assertTrue(Files.readString(Paths.get(svg))
+        .contains(">hits per pixel on a log scale, 1 to 2147483647 or more; 1000000 bases per pixel</text>"));
   }
 
   @Test

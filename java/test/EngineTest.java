@@ -234,8 +234,9 @@ class EngineTest {
   }
 
   /**
-   * A whole-plot pixel of more than 2^31 hits (a poly-A self-plot at one pixel)
-   * crosses the binding as 2147483647, the largest int.
+   * A whole-plot pixel and a per-query table cell of more than 2^31 hits (a
+   * poly-A self-plot at one pixel) cross the binding as 2147483647, the largest
+   * int.
    */
   @Test
   void pixelBeyondTheLargestIntReadsTheLargestInt() throws IOException {
@@ -255,6 +256,10 @@ class EngineTest {
       // 70,168 indexed locations times 32,969 looked-up positions.
       assertEquals(Integer.MAX_VALUE, MarluJNI.Tovrin_GetIntensity2(e, 0, 0, 0));
       assertEquals(0, MarluJNI.Tovrin_GetRevIntensity2(e, 0, 0, 0));
+      // The per-query table bins the same hits one by one into its one cell.
+      MarluJNI.Tovrin_InitPixels2(e);
+      assertEquals(List.of(1, 1), List.of(MarluJNI.Tovrin_GetRows(e, 0), MarluJNI.Tovrin_GetCols__SWIG_1(e, 0)));
+      assertEquals(Integer.MAX_VALUE, MarluJNI.Tovrin_GetIntensity(e, 0, 0, 0));
     } finally {
       MarluJNI.delete_Tovrin(e);
       Files.deleteIfExists(src);

@@ -1,5 +1,4 @@
 import static org.junit.jupiter.api.Assertions.*;
-import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayOutputStream;
@@ -8,7 +7,6 @@ import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -62,16 +60,6 @@ class PartsTest {
     return new Output(Files.readAllBytes(tsv), px, out.toString(StandardCharsets.UTF_8));
   }
 
-  static Path data(String name) {
-    Path p = Paths.get(System.getProperty("tovrin.data", ""), name);
-    assumeTrue(Files.isRegularFile(p), "genome not fetched: " + p);
-    return p;
-  }
-
-  static Path fixture(String name) {
-    return Paths.get(System.getProperty("tovrin.fixtures"), name);
-  }
-
   static int longest(Path fasta) throws IOException {
     int m = 0;
     for (BruteForce.Rec r : BruteForce.read(fasta)) m = Math.max(m, r.bases().length);
@@ -81,7 +69,7 @@ class PartsTest {
   /** The 33 contigs of an assembly as the source, several to a part and each whole: the TSV and PNG of one engine. */
   @Test
   void recordsKeptWholeInSeveralPartsGiveOneEnginesCounts() throws IOException {
-    Path contigs = data("B_anthracis_contigs.fa"), slice = data("B_anthracis_Mslice.fa");
+    Path contigs = DotPlotTest.data("B_anthracis_contigs.fa"), slice = DotPlotTest.data("B_anthracis_Mslice.fa");
     int whole = longest(contigs);
     for (String[] c : List.of(new String[] {"--k", "32", "--step", "10", "--scale", "261"},
              new String[] {"--k", "24", "--step", "7", "--scale", "300", "--thinned"})) {
@@ -134,8 +122,8 @@ class PartsTest {
    */
   @Test
   void aRepeatRichRecordCutSmallKeepsItsTotals() throws IOException {
-    String[] args = {"--k", "20", "--step", "3", "--scale", "1000", fixture("repeats-src.fa").toString(),
-        fixture("repeats-qry.fa").toString()};
+    String[] args = {"--k", "20", "--step", "3", "--scale", "1000", DotPlotTest.fixture("repeats-src.fa").toString(),
+        DotPlotTest.fixture("repeats-qry.fa").toString()};
     long[] one = totals(run(0, args)), parts = null;
     Output cut = run(5000, args);
     assertTrue(cut.parts() > 40, cut.out());
@@ -164,7 +152,7 @@ class PartsTest {
    */
   @Test
   void everyThreadCountGivesTheSameOutput() throws IOException {
-    Path contigs = data("B_anthracis_contigs.fa"), slice = data("B_anthracis_Mslice.fa");
+    Path contigs = DotPlotTest.data("B_anthracis_contigs.fa"), slice = DotPlotTest.data("B_anthracis_Mslice.fa");
     String region = BruteForce.read(slice).get(0).name() + ":100001-130000";
     for (String k : List.of("32", "20")) {
       List<List<String>> cases = List.of(
@@ -215,15 +203,15 @@ class PartsTest {
   void aBudgetTooSmallIsRefusedBeforeAnyWork() throws IOException {
     Path png = tmp.resolve("x.png");
     ByteArrayOutputStream err = new ByteArrayOutputStream();
-    int status = DotPlot.run(List.of("--memory", "100M", fixture("engine-src.fa").toString(),
-        fixture("engine-qry.fa").toString(), png.toString()), System.out, new PrintStream(err, true, StandardCharsets.UTF_8));
+    int status = DotPlot.run(List.of("--memory", "100M", DotPlotTest.fixture("engine-src.fa").toString(),
+        DotPlotTest.fixture("engine-qry.fa").toString(), png.toString()), System.out, new PrintStream(err, true, StandardCharsets.UTF_8));
     assertEquals(1, status);
     String e = err.toString(StandardCharsets.UTF_8);
     Matcher m = Pattern.compile("dotplot: --memory 100M is too small for this plot; it needs about ([0-9]+M)"
         + " \\(--memory \\1\\)\n").matcher(e);
     assertTrue(m.matches(), e);
     assertFalse(Files.exists(png));
-    assertEquals(0, DotPlot.run(List.of("--memory", m.group(1), fixture("engine-src.fa").toString(),
-        fixture("engine-qry.fa").toString(), png.toString()), new PrintStream(new ByteArrayOutputStream()), System.err));
+    assertEquals(0, DotPlot.run(List.of("--memory", m.group(1), DotPlotTest.fixture("engine-src.fa").toString(),
+        DotPlotTest.fixture("engine-qry.fa").toString(), png.toString()), new PrintStream(new ByteArrayOutputStream()), System.err));
   }
 }

@@ -178,7 +178,8 @@ public final class DotPlot {
     int nSrc = plot.source.segments.size(), nQry = plot.query.segments.size();
     con.result("dotplot: " + nSrc + " source x " + nQry + " query " + (nQry == 1 ? "record" : "records") + ", "
         + plot.sourceLayout.pixels + " x " + plot.queryLayout.pixels + " pixels of " + plot.scale()
-        + " bases, written to " + png.shownAs() + (tsv == null ? "" : ", " + cells + " cells to " + tsv.shownAs())
+        + " bases, written to " + png.shownAs()
+        + (tsv == null ? "" : ", " + cells + (cells == 1 ? " cell" : " cells") + " to " + tsv.shownAs())
         + (html == null ? "" : ", the page to " + html.shownAs())
         + capped(plot.grid.cappedCells) + leftOut);
   }

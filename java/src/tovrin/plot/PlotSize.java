@@ -91,6 +91,6 @@ public final class PlotSize {
 
   /** What to do when there are too many records to plot: the options that plot fewer. */
   static String fewerRecords() {
-    return "plot fewer records with --source-region and --query-region";
+    return "plot fewer records with --source-region and --query-region, or leave short ones out with --min-length";
   }
 }

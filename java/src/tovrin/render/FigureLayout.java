@@ -100,8 +100,10 @@ public final class FigureLayout {
         if (w + 4 > band && lh <= band) xRoom = Math.max(xRoom, Math.min(NAME_ROOM, w + 10));
       }
     }
+    // Source ticks put a label at the corner, over the query tracks: their names stand above the tick labels.
+    int tickLift = xTicks ? 9 + (int) Math.ceil(FigureFont.ascent(SMALL)) + 3 : 0;
     for (Track t : mOpt.queryTracks)
-      xRoom = Math.max(xRoom, Math.min(NAME_ROOM, FigureFont.width(clean(t.label), SMALL) + 10));
+      xRoom = Math.max(xRoom, Math.min(NAME_ROOM, FigureFont.width(clean(t.label), SMALL) + 10) + tickLift);
     xRoom = Math.ceil(xRoom);
 
     boolean srcGaps = mOpt.gaps && hasGaps(source), qryGaps = mOpt.gaps && hasGaps(query);
@@ -172,7 +174,7 @@ public final class FigureLayout {
           qryEdge);
     for (int i = 0; i < mOpt.queryTracks.size(); ++i)
       track(mOpt.queryTracks.get(i), query, false, qryEdge + i * TRACK, TRACK_COLOURS[i % TRACK_COLOURS.length],
-          srcEdge);
+          srcEdge - tickLift);
 
     if (xTicks) ticks(source.bands.get(0), true, srcEdge);
     else sourceNames(source, srcEdge, xRoom);
@@ -412,24 +414,35 @@ public final class FigureLayout {
     int extent = s.pixels * mZoom;
     double asc = FigureFont.ascent(SMALL);
     long first = (s.from + step - 1) / step * step;  // the first round position in the segment
+    // On a plot only a few pixels across, labels that would run into the last one drawn are left out.
+    double shownFrom = Double.NaN, shownTo = Double.NaN;
     for (long v = first; v <= s.from + s.length; v += step) {
       long off = v - s.from;
       int p = (int) Math.min(extent, off / scale * mZoom);
       if (b.turned) p = extent - p;
       String label = baseLabel(v, step);
       double w = FigureFont.width(label, SMALL);
+      // The label's extent along the axis: a source tick's label centred on it, but kept
+      // inside the figure (the last tick may sit on the right edge with a label wider
+      // than the margin there).
+      double from = xAxis ? Math.min(mLeft + p - w / 2, mFig.width - 2 - w) : mTop + p + asc / 2 - 1 - asc;
+      double to = xAxis ? from + w : mTop + p + asc / 2 - 1 + FigureFont.descent(SMALL);
+      boolean shown = Double.isNaN(shownFrom) || to + 4 <= shownFrom || from >= shownTo + 4;
+      if (shown) {
+        shownFrom = from;
+        shownTo = to;
+      }
       if (xAxis) {
         int x = mLeft + p;
         mFig.rects.add(new Figure.Rect(x, edge - 6, 1, 6, Colours.FRAME, Figure.TICK, false));
-        // Centred on its tick, but kept inside the figure: the last tick may sit on the
-        // right edge with a label wider than the margin there.
-        double tx = Math.min(x - w / 2, mFig.width - 2 - w);
-        mFig.texts.add(new Figure.Text(tx, edge - 9, label, SMALL, Colours.FRAME, false, Figure.TICK_LABEL));
+        if (shown)
+          mFig.texts.add(new Figure.Text(from, edge - 9, label, SMALL, Colours.FRAME, false, Figure.TICK_LABEL));
       } else {
         int y = mTop + p;
         mFig.rects.add(new Figure.Rect(edge - 6, y, 6, 1, Colours.FRAME, Figure.TICK, false));
-        mFig.texts.add(new Figure.Text(edge - 9 - w, y + asc / 2 - 1, label, SMALL, Colours.FRAME, false,
-            Figure.TICK_LABEL));
+        if (shown)
+          mFig.texts.add(new Figure.Text(edge - 9 - w, y + asc / 2 - 1, label, SMALL, Colours.FRAME, false,
+              Figure.TICK_LABEL));
       }
     }
   }

@@ -364,15 +364,20 @@ class OutputTargetTest {
   }
 
   /**
-   * '-' and /dev/stdout are the user's standard output, kept by the launcher
-   * on a spare descriptor: the picture or table arrives whole, and the result
-   * line goes to standard error. Standard output takes one output, never
-   * with the engine's lines, and a full one is a failure.
+   * '-', /dev/stdout, /dev/fd/1 and /proc/self/fd/1 are the user's standard
+   * output, kept by the launcher on a spare descriptor: the picture or table
+   * arrives whole, and the result line goes to standard error. Standard output
+   * takes one output, never with the engine's lines, and a full one is a
+   * failure.
    */
   @Test
   void standardOutputTakesOneOutput() throws Exception {
     String base = "\"$D\" --tmp \"$T\" --scale 10 ";
-    for (String name : new String[] {"-", "/dev/stdout"}) {
+    // Here standard output is the test's pipe, so each name resolves to a pipe and a
+    // command that took one for a file would find no file to replace; the machine's
+    // /dev/stdout must be the link it was.
+    assertEquals("pipe\n", sh("test -p /dev/stdout && test -p /proc/self/fd/1 && echo pipe").text());
+    for (String name : new String[] {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
       Run r = sh(base + "src.fa q.fa " + name);
       assertEquals(0, r.status(), name + ": " + r.err());
       assertArrayEquals(picture, r.out(), name);
@@ -405,6 +410,7 @@ class OutputTargetTest {
     assertEquals(1, r.status());
     assertEquals("dotplot: cannot write to standard output: No space left on device\n", r.err());
     assertArrayEquals(picture, Files.readAllBytes(work.resolve("o.png")));
+    assertTrue(Files.isSymbolicLink(Paths.get("/dev/stdout")), "/dev/stdout is still a link");
   }
 
   /** The log must be no file of the command line, whether or not it exists yet; nothing is written then. */

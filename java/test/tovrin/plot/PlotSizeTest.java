@@ -90,7 +90,7 @@ class PlotSizeTest {
     List<Axis.Segment> m = records(many);
     sweep(m, m, "dotplot: no scale fits: the 10000 source and 10000 query records each take a pixel of their own, so"
         + " the plot has at least 10000 x 10000 pixels, more than the 67108864 a plot may have; plot fewer records"
-        + " with --source-region and --query-region");
+        + " with --source-region and --query-region, or leave short ones out with --min-length");
     assertEquals(0, PlotSize.suggestion(m, m, 417));
 
     // 50,000 short records beside 1e8 bases: their padding passes what the engines
@@ -98,7 +98,7 @@ class PlotSizeTest {
     List<Axis.Segment> src = records(withTiny(100_000_000, 50_000, 1)), qry = records(100_000_000);
     sweep(src, qry, "dotplot: no scale fits: each of the 50001 source records starts on a pixel of its own, so their"
         + " padding to whole pixels passes what the engines can index at every scale with few enough pixels;"
-        + " plot fewer records with --source-region and --query-region");
+        + " plot fewer records with --source-region and --query-region, or leave short ones out with --min-length");
     for (int s = 1; s > 0 && s <= Integer.MAX_VALUE / 2 + 1; s *= 2) assertFalse(PlotSize.fits(src, qry, s));
   }
 }

@@ -48,9 +48,14 @@ final class FigureFixture {
   /** The figure of the fixture at a scale, with both tracks. */
   static Figure figure(FigureFixture fx, List<String> sourceRegions, int scale, boolean layout, long[] s2Gaps)
       throws Exception {
+    return figure(fx, sourceRegions, List.of(), scale, layout, s2Gaps);
+  }
+
+  static Figure figure(FigureFixture fx, List<String> sourceRegions, List<String> queryRegions, int scale,
+      boolean layout, long[] s2Gaps) throws Exception {
     try (Plotter p = Plotter.open(fx.source.toString(), fx.query.toString(), new PlotSettings())) {
       if (s2Gaps != null) p.source.records.get(1).gaps = s2Gaps;
-      Plot plot = p.plot(sourceRegions, List.of(), scale, layout);
+      Plot plot = p.plot(sourceRegions, queryRegions, scale, layout);
       FigureLayout.Options o = new FigureLayout.Options();
       o.title = "fixture";
       o.xTitle = "source";

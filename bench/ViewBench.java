@@ -31,12 +31,17 @@ import java.util.regex.Pattern;
  *     from 1,200 bases to MAXWIDTH (0: the whole source axis), the query side 3/4
  *     of it, centres uniform, scale = ceil(width / 1200); median and p90.
  * java ViewBench kinds ROUNDS source.fa query.fa
- *     the first view (from the command's start), then ROUNDS each of: a pan along
- *     the query axis (same source regions: its index is kept), a zoom (new source
- *     regions: indexed anew), and the same view again (cached).
+ *     the first view (from the command's start), then at widths of 12 kb to 9.6 Mbp
+ *     (those with room for a window and a half on both axes), ROUNDS each of: a zoom
+ *     (new source regions: indexed anew), a pan along the query axis by half a
+ *     window (same source regions: its index is kept), the same view again
+ *     (cached), and a pan along the source axis by half a window (new source
+ *     regions, same query); times and the viewer's CPU per view.
  * java ViewBench memory N SEED source.fa query.fa
  *     N random views; after the 10th and the Nth a full GC (jcmd GC.run), then the
- *     process's RSS and its anonymous memory outside the Java heap (native).
+ *     process's RSS and its anonymous memory outside the Java heap (native), and
+ *     the JVM's own committed memory by kind when it tracks it
+ *     (TOVRIN_JAVA_OPTIONS="-Xms1g -Xmx1g -XX:+AlwaysPreTouch -XX:NativeMemoryTracking=summary").
  * </pre>
  * The launcher is DOTPLOT (default bin/dotplot); TOVRIN_JAVA_OPTIONS reaches it.
  */
@@ -181,25 +186,43 @@ public final class ViewBench {
         if (!inHeap) nativeAnon += kb(l);
       }
     }
-    return String.format(Locale.ROOT, "RSS %.1f MB, native heap (malloc in use) %.1f MB, anonymous memory outside"
-        + " the Java heap %.1f MB", rss / 1024.0, mallocInUse(pid) / 1048576.0, nativeAnon / 1024.0);
+    long[] malloc = mallocInUse(pid);
+    return String.format(Locale.ROOT, "RSS %.1f MB, native heap (malloc in use) %.1f MB of %.1f MB malloc holds,"
+        + " anonymous memory outside the Java heap %.1f MB", rss / 1024.0, malloc[1] / 1048576.0, malloc[0] / 1048576.0,
+        nativeAnon / 1024.0) + jvmMemory(pid);
   }
 
   /**
-   * Bytes the C library's malloc has in use in the process (the native heap):
-   * its own report (malloc_stats, to the process's standard error), asked for
-   * through gdb; -1 without gdb.
+   * What the JVM itself has committed, by kind, when it tracks its native memory
+   * (TOVRIN_JAVA_OPTIONS=-XX:NativeMemoryTracking=summary); else nothing.
    */
-  long mallocInUse(long pid) throws Exception {
+  static String jvmMemory(long pid) throws Exception {
+    String nmt = new String(new ProcessBuilder("jcmd", Long.toString(pid), "VM.native_memory", "summary", "scale=KB")
+        .redirectErrorStream(true).start().getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+    StringBuilder out = new StringBuilder();
+    Matcher m = Pattern.compile("(?m)^(?:-\\s+)?([A-Z][A-Za-z ]*?)\\s*\\(reserved=\\d+KB, committed=(\\d+)KB\\)").matcher(nmt);
+    while (m.find()) {
+      long kb = Long.parseLong(m.group(2));
+      if (kb >= 1024) out.append(String.format(Locale.ROOT, "%s %s %.1f MB", out.length() == 0 ? "" : ",", m.group(1), kb / 1024.0));
+    }
+    return out.length() == 0 ? "" : "\n  the JVM's committed memory:" + out;
+  }
+
+  /**
+   * Bytes the C library's malloc holds from the system and has in use in the
+   * process (the native heap): its own report (malloc_stats, to the process's
+   * standard error), asked for through gdb; -1 without gdb.
+   */
+  long[] mallocInUse(long pid) throws Exception {
     long before = Files.size(errors);
     Process g = new ProcessBuilder("gdb", "-batch", "-nx", "-p", Long.toString(pid), "-ex",
         "handle SIGSEGV nostop noprint pass", "-ex", "call (void) malloc_stats()")
         .redirectOutput(ProcessBuilder.Redirect.DISCARD).redirectError(ProcessBuilder.Redirect.DISCARD).start();
     if (!g.waitFor(120, TimeUnit.SECONDS)) g.destroyForcibly();
     String text = Files.readString(errors).substring((int) before);
-    Matcher m = Pattern.compile("Total \\(incl\\. mmap\\):\\s*system bytes\\s*=\\s*\\d+\\s*in use bytes\\s*=\\s*(\\d+)")
+    Matcher m = Pattern.compile("Total \\(incl\\. mmap\\):\\s*system bytes\\s*=\\s*(\\d+)\\s*in use bytes\\s*=\\s*(\\d+)")
         .matcher(text);
-    return m.find() ? Long.parseLong(m.group(1)) : -1;
+    return m.find() ? new long[] {Long.parseLong(m.group(1)), Long.parseLong(m.group(2))} : new long[] {-1, -1};
   }
 
   static long kb(String smapsLine) {
@@ -229,16 +252,34 @@ public final class ViewBench {
         ViewBench b = new ViewBench(a[2], a[3]);
         System.out.printf(Locale.ROOT, "first view (command start to overview answered): %.3f s%n", b.startSeconds);
         Random rnd = new Random(7);
-        for (long w : new long[] {12_000, 120_000, 1_200_000}) {
+        for (long w : new long[] {12_000, 120_000, 1_200_000, 9_600_000}) {
+          long h = w * HEIGHT / WIDTH;
+          if (3 * w / 2 > b.srcTotal || 3 * h / 2 > b.qryTotal) continue;  // room for a window and half of one
           double[] pan = new double[rounds], zoom = new double[rounds], again = new double[rounds];
+          double[] side = new double[rounds];
+          double[] cpu = new double[4];
           for (int i = 0; i < rounds; ++i) {
-            long s0 = (long) (rnd.nextDouble() * (b.srcTotal - w)), q0 = (long) (rnd.nextDouble() * (b.qryTotal - w));
-            zoom[i] = b.window(s0, w, q0);                 // new source regions
-            pan[i] = b.window(s0, w, q0 + w * 3 / 8);      // the same source, the query moved by half a window
-            again[i] = b.window(s0, w, q0 + w * 3 / 8);    // the same view
+            long s0 = (long) (rnd.nextDouble() * (b.srcTotal - 3 * w / 2));
+            long q0 = (long) (rnd.nextDouble() * (b.qryTotal - 3 * h / 2));
+            double c = b.cpu();
+            zoom[i] = b.window(s0, w, q0);                   // new source regions
+            cpu[0] += b.cpu() - c;
+            c = b.cpu();
+            pan[i] = b.window(s0, w, q0 + h / 2);            // the same source, the query moved by half a window
+            cpu[1] += b.cpu() - c;
+            c = b.cpu();
+            again[i] = b.window(s0, w, q0 + h / 2);          // the same view
+            cpu[2] += b.cpu() - c;
+            c = b.cpu();
+            side[i] = b.window(s0 + w / 2, w, q0 + h / 2);   // the same query, the source moved by half a window
+            cpu[3] += b.cpu() - c;
           }
-          System.out.printf(Locale.ROOT, "width %,d bases: zoom %s%n  pan along the query %s%n  same view %s%n", w,
-              summary(zoom), summary(pan), summary(again));
+          System.out.printf(Locale.ROOT,
+              "width %,d bases: zoom %s%n  pan along the query %s%n  same view %s%n  pan along the source %s%n"
+                  + "  CPU of the viewer's process per view (mean): zoom %.3f s, pan along the query %.3f s,"
+                  + " same view %.3f s, pan along the source %.3f s%n",
+              w, summary(zoom), summary(pan), summary(again), summary(side), cpu[0] / rounds, cpu[1] / rounds,
+              cpu[2] / rounds, cpu[3] / rounds);
         }
         b.stop();
         break;

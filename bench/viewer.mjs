@@ -18,7 +18,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { performance } from 'node:perf_hooks';
-import { launchBrowser, startViewer, drawn, run, ROOT, GENOMES, DOTPLOT } from '../tests/browser/harness.js';
+import { launchBrowser, startViewer, drawn, run, tempDir, ROOT, GENOMES, DOTPLOT } from '../tests/browser/harness.js';
 import * as V from '../java/page/views.js';
 
 const what = process.argv.slice(2).length ? process.argv.slice(2) : ['first', 'zooms'];
@@ -49,8 +49,18 @@ function quantile(xs, q) {
 }
 const ms = (x) => Math.round(x) + ' ms';
 
+/** CPU milliseconds a process has used so far, all its threads (utime + stime, ticks of 10 ms). */
+function cpuOf(pid) {
+  try {
+    const f = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+    return (Number(f[11]) + Number(f[12])) * 10;
+  } catch {
+    return NaN;
+  }
+}
+
 /** From the command's start to the first view drawn, in a browser already running. */
-async function firstView(context, files, runs, pagePart = []) {
+async function firstView(context, files, runs, pagePart = [], cpu = [], phases = []) {
   const times = [];
   for (let i = 0; i < runs; ++i) {
     const page = await context.newPage();
@@ -61,10 +71,29 @@ async function firstView(context, files, runs, pagePart = []) {
     await drawn(page);
     times.push(performance.now() - t0);
     pagePart.push(performance.now() - t1);
+    cpu.push(cpuOf(viewer.pid));
+    phases.push(await pagePhases(page));
     await page.close();
     await viewer.stop();
   }
   return times;
+}
+
+/** When the page's requests of its first view started and ended, in ms from its navigation's start. */
+function pagePhases(page) {
+  return page.evaluate(() => {
+    const at = (name) => {
+      const r = performance.getEntriesByType('resource').find((e) => new URL(e.name).pathname === name);
+      return r ? [r.startTime, r.responseEnd] : [NaN, NaN];
+    };
+    const nav = performance.getEntriesByType('navigation')[0];
+    return { page: [nav.requestStart, nav.responseEnd], script: at('/page/viewer.js'), run: at('/api/run'), view: at('/api/view'), cells: at('/api/cells'), seen: [NaN, performance.now()] };
+  });
+}
+
+function reportPhases(phases) {
+  const row = (name) => `${name} ${ms(median(phases.map((p) => p[name][0])))}-${ms(median(phases.map((p) => p[name][1])))}`;
+  console.log(`  in the page (medians, from its navigation's start): ${['page', 'script', 'run', 'view', 'cells'].map(row).join(', ')}; ready seen at ${ms(median(phases.map((p) => p.seen[1])))}`);
 }
 
 /**
@@ -143,17 +172,22 @@ async function zooms(context, files, n, least, most, name) {
     await drawn(page);
     const ov = await overviewOf(page);
     const views = randomViews(ov, n, least, most, 1200, 900, SEED);
+    const c0 = cpuOf(viewer.pid);
     report(name, await timeViews(page, views));
+    console.log(`  CPU of the viewer's process per view (mean): ${ms((cpuOf(viewer.pid) - c0) / views.length)}`);
     await page.close();
   } finally {
     await viewer.stop();
   }
 }
 
-/** The 100 Mbp human-like pair of seed 1, made once into .cache/bench/human-view/. */
+/**
+ * The 100 Mbp human-like pair of seed 1, where bench/run.sh keeps its pairs
+ * (.cache/bench/human/human-100M-{src,qry}.fa), made once.
+ */
 async function humanPair() {
-  const dir = path.join(ROOT, '.cache/bench/human-view');
-  const files = [path.join(dir, 'h-src.fa'), path.join(dir, 'h-qry.fa')];
+  const dir = path.join(ROOT, '.cache/bench/human');
+  const files = [path.join(dir, 'human-100M-src.fa'), path.join(dir, 'human-100M-qry.fa')];
   if (!files.every((f) => fs.existsSync(f))) {
     fs.mkdirSync(dir, { recursive: true });
     const r = await run(path.join(ROOT, 'build/bench/bench_simulate_human'), ['--seed', '1', '100M', ...files]);
@@ -166,23 +200,30 @@ const context = await launchBrowser({ width: 1500, height: 1250 });
 try {
   if (what.includes('first')) {
     const part = [];
-    const t = await firstView(context, kleb, RUNS, part);
+    const cpu = [], phases = [];
+    const t = await firstView(context, kleb, RUNS, part, cpu, phases);
     console.log(`first view, Klebsiella pair: ${t.length} runs; from the command's start to ready median ${ms(median(t))}, min ${ms(Math.min(...t))}, max ${ms(Math.max(...t))}`);
     console.log(`  from the address printed to ready (the page, its requests, drawing): median ${ms(median(part))}`);
+    console.log(`  CPU of the viewer's process up to ready: median ${ms(median(cpu))}`);
+    reportPhases(phases);
   }
   if (what.includes('zooms')) await zooms(context, kleb, ZOOMS, 1200, Infinity, 'zooms, Klebsiella pair');
   if (what.includes('human')) {
     const files = await humanPair();
+    const out = tempDir('tovrin-bench-');
     // bin/dotplot and the viewer's first view in turn, HUMAN_RUNS times each.
-    const command = [], first = [];
+    const command = [], first = [], commandCpu = [], firstCpu = [];
     for (let i = 0; i < HUMAN_RUNS; ++i) {
       const t0 = performance.now();
-      const r = await run(DOTPLOT, [...files, path.join(path.dirname(files[0]), 'h.png')]);
+      const r = await run('/usr/bin/time', ['-f', 'cpu %U %S', DOTPLOT, ...files, path.join(out, 'h.png')]);
       command.push(performance.now() - t0);
       if (r.code !== 0) throw new Error(r.err);
-      first.push(...(await firstView(context, files, 1)));
+      const c = /cpu ([\d.]+) ([\d.]+)\s*$/.exec(r.err);
+      commandCpu.push(c ? (Number(c[1]) + Number(c[2])) * 1000 : NaN);
+      first.push(...(await firstView(context, files, 1, [], firstCpu)));
     }
     console.log(`first view, 100 Mbp human-like pair: median ${ms(median(first))} from the command's start to ready (${first.map(ms).join(', ')}); bin/dotplot alone median ${ms(median(command))} (${command.map(ms).join(', ')}); ratio ${(median(first) / median(command)).toFixed(2)}`);
+    console.log(`  CPU: the viewer's process up to ready median ${ms(median(firstCpu))} (${firstCpu.map(ms).join(', ')}); bin/dotplot median ${ms(median(commandCpu))} (${commandCpu.map(ms).join(', ')}); ratio ${(median(firstCpu) / median(commandCpu)).toFixed(2)}`);
     await zooms(context, files, HUMAN_ZOOMS, 1200, 10e6, 'zooms of at most 10 Mbp a side, 100 Mbp human-like pair');
   }
 } finally {

@@ -50,8 +50,8 @@ export async function newPage(context) {
 
 /**
  * Starts `bin/dotplot --view --no-browser ARGS` and reads its one line for the
- * address. Returns { url, origin, line, stop() }; stop ends it with SIGTERM
- * and gives its exit status.
+ * address. Returns { url, origin, line, pid, stop() } (pid: the JVM's, as the
+ * launcher execs java); stop ends it with SIGTERM and gives its exit status.
  */
 export async function startViewer(args) {
   const child = spawn(DOTPLOT, ['--view', '--no-browser', ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
@@ -76,6 +76,7 @@ export async function startViewer(args) {
     url,
     origin: new URL(url).origin,
     line,
+    pid: child.pid,
     async stop() {
       child.kill('SIGTERM');
       const t = setTimeout(() => child.kill('SIGKILL'), 15000);

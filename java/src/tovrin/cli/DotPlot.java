@@ -13,6 +13,7 @@ import tovrin.output.OutputTarget;
 import tovrin.output.Outputs;
 import tovrin.output.PendingOutput;
 import tovrin.plot.Axis;
+import tovrin.plot.AxisLayout;
 import tovrin.plot.Plot;
 import tovrin.plot.PlotGrid;
 import tovrin.plot.PlotSettings;
@@ -137,8 +138,8 @@ public final class DotPlot {
     l.size = o.size;
     l.sourceTracks = sourceTracks;
     l.queryTracks = queryTracks;
-    l.xTitle = "source: " + fileName(o.source) + records(plot.source.segments, sourceRegions);
-    l.yTitle = "query: " + fileName(o.query) + records(plot.query.segments, queryRegions);
+    l.xTitle = "source: " + fileName(o.source) + records(plot.sourceLayout, sourceRegions);
+    l.yTitle = "query: " + fileName(o.query) + records(plot.queryLayout, queryRegions);
     return l;
   }
 
@@ -235,8 +236,10 @@ public final class DotPlot {
     return "; " + cells + (cells == 1 ? " cell" : " cells") + " capped at " + PlotGrid.CAP + " hits";
   }
 
-  private static String records(List<Axis.Segment> segs, boolean regions) {
-    if (segs.size() == 1) return ", " + segs.get(0).label();
+  /** The one record or region of an axis (marked when turned, as its band would be), else how many. */
+  private static String records(AxisLayout layout, boolean regions) {
+    List<Axis.Segment> segs = layout.axis.segments;
+    if (segs.size() == 1) return ", " + segs.get(0).label() + (layout.bands.get(0).turned ? " (-)" : "");
     return " (" + segs.size() + (regions ? " regions)" : " records)");
   }
 

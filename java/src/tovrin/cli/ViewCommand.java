@@ -19,6 +19,7 @@ import tovrin.input.TempDir;
 import tovrin.plot.Plot;
 import tovrin.plot.PlotSettings;
 import tovrin.plot.Plotter;
+import tovrin.render.FigureFont;
 import tovrin.view.PageFiles;
 import tovrin.view.ViewServer;
 import tovrin.view.Viewer;
@@ -78,6 +79,7 @@ public final class ViewCommand {
   }
 
   static int run(PlotOptions o, Console console) throws InputException, IOException {
+    loadFontAside();
     PageFiles page = PageFiles.fromBuild();
     PlotSettings settings = DotPlot.settings(o, console);
     // Standard output holds the address line alone; the plan goes where the engine's lines go.
@@ -115,6 +117,23 @@ public final class ViewCommand {
       if (plotter != null && engineEnded) plotter.close();
       tmp.close();
     }
+  }
+
+  /**
+   * Loads the figures' font on a thread of its own: reading its file takes about
+   * 0.2 s, which the first view's figure would otherwise wait for after the
+   * overview is computed; meanwhile the engine reads and compares on the other cores.
+   */
+  static void loadFontAside() {
+    Thread t = new Thread(() -> {
+      try {
+        FigureFont.width("0", 10);
+      } catch (RuntimeException | LinkageError ex) {
+        // the figure's own use of the font meets it again and reports it
+      }
+    }, "dotplot-font");
+    t.setDaemon(true);
+    t.start();
   }
 
   /**

@@ -123,7 +123,7 @@ public final class FigureLayout {
         ? "observed / expected hits per strand (from row and column totals), log2, 0 (expected or less) to "
             + decimal(m.top) + " or more"
         : "hits per pixel on a log scale, 1 to " + m.maxCount + (g.cappedCells > 0 ? " or more" : ""))
-        + "; " + g.scale + " bases per pixel"
+        + "; " + g.scale + (g.scale == 1 ? " base per pixel" : " bases per pixel")
         + (turned > 0 ? "; (-) turned record: mirrored, strands swapped" : "");
     double legendWidth = 16 + FigureFont.width("forward", SMALL) + 18 + 16
         + FigureFont.width("reverse complement", SMALL) + 18 + FigureFont.width(legend, SMALL)
@@ -422,8 +422,10 @@ public final class FigureLayout {
       if (b.turned) p = extent - p;
       String label = baseLabel(v, step);
       double w = FigureFont.width(label, SMALL);
-      // the label's extent along the axis
-      double from = xAxis ? mLeft + p - w / 2 : mTop + p + asc / 2 - 1 - asc;
+      // The label's extent along the axis: a source tick's label centred on it, but kept
+      // inside the figure (the last tick may sit on the right edge with a label wider
+      // than the margin there).
+      double from = xAxis ? Math.min(mLeft + p - w / 2, mFig.width - 2 - w) : mTop + p + asc / 2 - 1 - asc;
       double to = xAxis ? from + w : mTop + p + asc / 2 - 1 + FigureFont.descent(SMALL);
       boolean shown = Double.isNaN(shownFrom) || to + 4 <= shownFrom || from >= shownTo + 4;
       if (shown) {
@@ -434,7 +436,7 @@ public final class FigureLayout {
         int x = mLeft + p;
         mFig.rects.add(new Figure.Rect(x, edge - 6, 1, 6, Colours.FRAME, Figure.TICK, false));
         if (shown)
-          mFig.texts.add(new Figure.Text(x - w / 2, edge - 9, label, SMALL, Colours.FRAME, false, Figure.TICK_LABEL));
+          mFig.texts.add(new Figure.Text(from, edge - 9, label, SMALL, Colours.FRAME, false, Figure.TICK_LABEL));
       } else {
         int y = mTop + p;
         mFig.rects.add(new Figure.Rect(edge - 6, y, 6, 1, Colours.FRAME, Figure.TICK, false));

@@ -65,6 +65,11 @@ public final class ViewServer implements AutoCloseable {
 
   /** Starts serving the viewer's views on 127.0.0.1:port (0: a free port). */
   public static ViewServer start(Viewer viewer, PageFiles page, int port) throws IOException {
+    // The JDK's server writes a response's headers and body apart: with Nagle's
+    // algorithm on, every answer after the first on a kept-alive connection waits
+    // for the browser's delayed ACK (about 40 ms). Read once, when the first server
+    // is made.
+    System.setProperty("sun.net.httpserver.nodelay", "true");
     HttpServer server = HttpServer.create(new InetSocketAddress(InetAddress.getLoopbackAddress(), port), 64);
     Token token = Token.random(server.getAddress().getPort());
     AtomicInteger n = new AtomicInteger();

@@ -277,6 +277,12 @@ class ViewServerTest {
       assertTrue(asIs[1] > 0 && asIs[0] == 0, view);
       assertArrayEquals(new long[] {asIs[1], asIs[0]}, turned, view);
     }
+    // A lone region has no band name: its axis title carries the mark of a turned record.
+    for (String[] c : new String[][] {{"?source=chrB&query=q2&scale=5", "q2:1-2000"},
+             {"?source=chrB:1-2000&query=q2:1-1500&scale=3", "q2:1-1500"}}) {
+      assertTrue(laidOut.get("/api/view" + c[0]).text().contains(", " + c[1] + " (-)\""), c[0]);
+      assertTrue(plain.get("/api/view" + c[0]).text().contains(", " + c[1] + "\""), c[0]);
+    }
     for (String view : List.of("", "?source=chrB&query=q2:1-1500&query=q1&scale=4")) {
       String json = laidOut.get("/api/view" + view).text();
       assertTrue(json.contains("\"label\":\"q2" + (view.contains("q2:") ? ":1-1500" : "") + " (-)\""), json);

@@ -68,11 +68,11 @@ final class ModuleBundle {
       if (named.matches()) {
         add(named.group(2), false);
         List<String> parts = new ArrayList<>();
-        for (String spec : named.group(1).split(",")) {
-          spec = spec.strip();
-          if (spec.isEmpty()) continue;
-          String[] w = spec.split("\\s+as\\s+");
-          parts.add(w.length == 2 ? w[0].strip() + ": " + w[1].strip() : spec);
+        for (String item : named.group(1).split(",")) {
+          item = item.strip();
+          if (item.isEmpty()) continue;
+          String[] w = item.split("\\s+as\\s+");
+          parts.add(w.length == 2 ? w[0].strip() + ": " + w[1].strip() : item);
         }
         body.append("const { ").append(String.join(", ", parts)).append(" } = ").append(var(named.group(2))).append(';');
       } else if (all.matches()) {
@@ -99,11 +99,11 @@ final class ModuleBundle {
     at = 0;
     while (m.find()) {
       b2.append(code, at, m.start());
-      for (String spec : m.group(1).split(",")) {
-        spec = spec.strip();
-        if (spec.isEmpty()) continue;
-        String[] w = spec.split("\\s+as\\s+");
-        exports.put(w.length == 2 ? w[1].strip() : spec, w[0].strip());
+      for (String item : m.group(1).split(",")) {
+        item = item.strip();
+        if (item.isEmpty()) continue;
+        String[] w = item.split("\\s+as\\s+");
+        exports.put(w.length == 2 ? w[1].strip() : item, w[0].strip());
       }
       at = m.end();
     }

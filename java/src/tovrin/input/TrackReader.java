@@ -151,7 +151,7 @@ public final class TrackReader {
       if (thickStart == thickEnd) {
         thickStart = thickEnd = start;  // no thick part, wherever the file puts it
       } else if (thickStart < start || thickEnd > end) {
-        throw bad("thick part " + thickStart + "-" + thickEnd + " is not inside the feature " + start + "-" + end);
+        throw bad("thickStart " + thickStart + " and thickEnd " + thickEnd + " are not inside the feature " + start + "-" + end);
       }
     } else if (f.length == 7) {
       throw bad("has 7 columns: thickStart without thickEnd");

@@ -166,7 +166,7 @@ class TrackReaderTest {
         {"chr1\t1\t1234567890123456789\n", "line 1: end '1234567890123456789' is too large"},
         {"chr1\t10\t20\nchr1\t30\t20\n", "line 2: start 30 is after end 20"},
         {"chr1\t10\t20\tn\t0\tplus\n", "line 1: strand 'plus' is not +, - or ."},
-        {"chr1\t10\t20\tn\t0\t+\t5\t15\n", "line 1: thick part 5-15 is not inside the feature 10-20"},
+        {"chr1\t10\t20\tn\t0\t+\t5\t15\n", "line 1: thickStart 5 and thickEnd 15 are not inside the feature 10-20"},
         {"chr1\t10\t20\tn\t0\t+\t15\t12\n", "line 1: thickStart 15 is after thickEnd 12"},
         {"chr1\t10\t20\tn\t0\t+\t10\t20\t256,0,0\n", "line 1: itemRgb '256,0,0' is not R,G,B (each 0 to 255) or 0"},
         {"chr1\t10\t20\tn\t0\t+\t10\t20\tred\n", "line 1: itemRgb 'red' is not R,G,B (each 0 to 255) or 0"},

@@ -1,5 +1,7 @@
 package tovrin.cli;
 
+import static tovrin.testkit.Folders.list;
+import static tovrin.testkit.Folders.readAll;
 import static org.junit.jupiter.api.Assertions.*;
 import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
@@ -14,7 +16,6 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.TimeUnit;
-import java.util.stream.Stream;
 import java.util.zip.GZIPOutputStream;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
@@ -73,19 +74,7 @@ class LauncherTest {
     return pb.start();
   }
 
-  static byte[] readAll(java.io.InputStream in) {
-    try {
-      return in.readAllBytes();
-    } catch (IOException ex) {
-      return new byte[0];
-    }
-  }
 
-  static List<Path> list(Path d) throws IOException {
-    try (Stream<Path> s = Files.list(d)) {
-      return s.sorted().toList();
-    }
-  }
 
   static byte[] gzip(byte[] data) throws IOException {
     ByteArrayOutputStream b = new ByteArrayOutputStream();

@@ -1,5 +1,6 @@
 package tovrin.cli;
 
+import static tovrin.testkit.Folders.readAll;
 import static org.junit.jupiter.api.Assertions.*;
 import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
@@ -355,13 +356,6 @@ class OutputTargetTest {
     return pb.start();
   }
 
-  static byte[] readAll(java.io.InputStream in) {
-    try {
-      return in.readAllBytes();
-    } catch (IOException ex) {
-      return new byte[0];
-    }
-  }
 
   /**
    * '-', /dev/stdout, /dev/fd/1 and /proc/self/fd/1 are the user's standard

@@ -1,5 +1,6 @@
 package tovrin.input;
 
+import static tovrin.testkit.Folders.list;
 import static org.junit.jupiter.api.Assertions.*;
 
 import java.io.IOException;
@@ -218,11 +219,6 @@ class FastaInputTest {
     }
   }
 
-  static List<Path> list(Path dir) throws IOException {
-    try (Stream<Path> s = Files.list(dir)) {
-      return s.sorted().toList();
-    }
-  }
 
   /**
    * close() removes the files the folder's marker lists and the marker, then the

@@ -1,5 +1,7 @@
 package tovrin.view;
 
+import static tovrin.testkit.Folders.list;
+import static tovrin.testkit.Folders.readAll;
 import static org.junit.jupiter.api.Assertions.*;
 
 import java.io.BufferedReader;
@@ -22,7 +24,6 @@ import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.TimeUnit;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
-import java.util.stream.Stream;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
@@ -176,17 +177,5 @@ class ViewCommandTest {
     assertEquals(List.of(), list(scratch));
   }
 
-  static byte[] readAll(java.io.InputStream in) {
-    try {
-      return in.readAllBytes();
-    } catch (IOException ex) {
-      return new byte[0];
-    }
-  }
 
-  static List<Path> list(Path d) throws IOException {
-    try (Stream<Path> s = Files.list(d)) {
-      return s.toList();
-    }
-  }
 }
